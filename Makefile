@@ -1,0 +1,37 @@
+# Front door: `make run`, `make test`, `make dist`.
+NATIVE := build/native
+WIN    := build/win32
+JOBS   ?= $(shell nproc)
+
+.PHONY: all setup native win32 build dist test run clean
+
+all: build
+
+setup:
+	@scripts/setup.sh
+
+native: setup
+	@cmake -S . -B $(NATIVE) -G Ninja -DTRV_WIN_BUILD=$(abspath $(WIN)) >/dev/null
+	@cmake --build $(NATIVE)
+
+win32: native
+	@cmake -S . -B $(WIN) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-i686.cmake) \
+	    -DTRV_HOST_TOOLS=$(abspath $(NATIVE))/tools >/dev/null
+	@cmake --build $(WIN)
+
+build: win32
+
+# The program folder as a user copies it to a Windows machine.
+dist: build
+	@rm -rf dist/Trevalis && mkdir -p dist
+	@cp -r $(WIN)/dist/Trevalis dist/Trevalis
+	@echo "dist/Trevalis:" && ls dist/Trevalis
+
+test: build
+	@cd $(NATIVE) && ctest --output-on-failure -j$(JOBS)
+
+run: dist
+	@scripts/run.sh dist/Trevalis
+
+clean:
+	rm -rf build dist
