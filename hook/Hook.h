@@ -1,0 +1,55 @@
+// Internal interface of the hook library: per-process state of this copy and
+// the entry points of each feature file. Every feature runs on the thread that
+// owns the window concerned; nothing here allocates or locks on the common path.
+#pragma once
+#include <windows.h>
+
+#include "SharedBlock.h"
+
+// Hook handles shared by every copy (the 12-byte shared section, HookMain.cpp).
+extern HHOOK g_hookCallWndRet;
+extern HHOOK g_hookGetMsg;
+extern HHOOK g_hookDebug;
+
+// Per-process state, set at attach and never changed afterwards (HookMain.cpp).
+extern HINSTANCE g_module;
+extern trv::SharedBlock* g_block;   // null: this copy stays passive
+extern bool g_win9x;
+extern bool g_themed;
+extern ATOM g_atom;                 // window property name, MAKEINTATOM(g_atom)
+extern HANDLE g_mutexSlots;         // mutex M
+extern HANDLE g_mutexMenu;          // mutex R
+extern char g_exePath[280];         // host executable, lower-cased
+
+// System-menu command ids added by the library.
+constexpr UINT ID_SYS_SEPARATOR = 0xD20F;
+constexpr UINT ID_SYS_TOPMOST = 0xD210;
+constexpr UINT ID_SYS_ROLLUP = 0xD220;
+
+inline HWND SlotWindow(const trv::WindowSlot* s) { return (HWND)(UINT_PTR)s->hwnd; }
+
+// Slots (Slots.cpp): allocation under mutex M, the per-process sweep.
+int AllocateSlot();                       // 1..128, or 0
+void SweepProcessSlots();
+
+// Recognition and dispatch (Recognition.cpp).
+int16_t Classify(HWND hwnd);
+bool IsCaptionedWindow(HWND hwnd, trv::WindowSlot* slotOrNull);
+void HandleWindowMessage(trv::WindowSlot* slot, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Title-bar buttons (Buttons.cpp).
+void LayoutButtons(trv::WindowSlot* slot);
+void PaintButtons(trv::WindowSlot* slot);
+void DrawButton(HDC dc, trv::WindowSlot* slot, int index, bool pressed);
+int ButtonMouse(trv::WindowSlot* slot, POINT pt, UINT msg, int hotKeyButton);
+
+// Roll-up and stay-on-top (Rollup.cpp).
+void RefreshSystemMenu(trv::WindowSlot* slot);
+void ToggleTopmost(trv::WindowSlot* slot);
+void ToggleRollup(trv::WindowSlot* slot);
+void ReapplyRollRegion(trv::WindowSlot* slot);
+void Unroll(trv::WindowSlot* slot);       // no-op unless rolled up
+
+// Folder menus (later): shown for a pressed Favourites/Recent button.
+// Called with mutex R held and busyCount raised; rcButton is in screen coordinates.
+void ShowFolderMenu(trv::WindowSlot* slot, int kind, const RECT& rcButtonScreen);
