@@ -3,7 +3,7 @@ NATIVE := build/native
 WIN    := build/win32
 JOBS   ?= $(shell nproc)
 
-.PHONY: all setup native win32 build dist test run clean
+.PHONY: all setup native win32 build dist test run bench clean
 
 all: build
 
@@ -32,6 +32,11 @@ test: build
 
 run: dist
 	@scripts/run.sh dist/Trevalis
+
+# Each tests/bench/*.sh prints its own figures; called with the cross and native build folders.
+bench: build
+	@for b in tests/bench/*.sh; do [ -e "$$b" ] || continue; echo "== $$b"; \
+	  bash "$$b" $(abspath $(WIN)) $(abspath $(NATIVE)) || exit 1; done
 
 clean:
 	rm -rf build dist
