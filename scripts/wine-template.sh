@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds a 32-bit Windows XP Wine prefix in <dir>; bench.sh copies it for
+# every run. Called by bench.sh under its template lock, not by hand. Editing
+# this file makes bench.sh rebuild the template (its checksum is in the stamp).
+set -euo pipefail
+
+dir="$1"
+home="$dir.home"
+rm -rf "$dir" "$home"
+mkdir -p "$home"
+
+export WINEPREFIX="$dir" WINEARCH=win32 WINEDEBUG=-all
+# No Mono/Gecko install prompts and no desktop menu entries.
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
+export XDG_CACHE_HOME="$home/.cache"
+unset DISPLAY WAYLAND_DISPLAY
+
+timeout 120 wineboot -i >/dev/null 2>&1
+
+reg="$dir/drive_c/trv-template.reg"
+cat >"$reg" <<'EOF'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine]
+"Version"="winxp"
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Decorated"="N"
+
+[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000
+
+[HKEY_CURRENT_USER\Software\Wine\DllOverrides]
+"mscoree"=""
+"mshtml"=""
+"winemenubuilder.exe"=""
+EOF
+timeout 60 wine regedit /S 'C:\trv-template.reg' >/dev/null 2>&1
+rm -f "$reg"
+timeout 60 wineserver -w
+
+# wineboot links the user's shell folders to $HOME; make them plain folders so
+# that every copy of the prefix is self-contained.
+for link in "$dir"/drive_c/users/*/* "$dir"/drive_c/users/*/AppData/Roaming/Microsoft/Windows/*; do
+  if [ -L "$link" ]; then
+    rm "$link"
+    mkdir "$link"
+  fi
+done
+rm -rf "$home"
+
+grep -q '"Version"="winxp"' "$dir/user.reg" || { echo "wine-template: registry settings missing" >&2; exit 1; }

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs one Wine-side test program in a fresh Windows XP prefix on its own
+# display, with the program folder at C:\Trevalis and C:\Trevalis as the
+# current folder. Exit code: the program's. Missing Wine or Xvfb is a failure.
+#   scripts/wine-test.sh <program.exe> [args...]
+set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/bench.sh"
+
+[ $# -ge 1 ] || bench_die "usage: wine-test.sh <program.exe> [args...]"
+exe="$(realpath -m "$1")"
+shift
+[ -f "$exe" ] || bench_die "no test program $exe (the cross build makes it)"
+
+bench_start
+cd "$BENCH_C/Trevalis"
+bench_wine "$exe" "$@"
