@@ -10,6 +10,13 @@
 #include "MemoryTemplate.h"
 #include "wtest.h"
 
+// Holds a returned string for the check (WCHECK_STR keeps only the pointer).
+#define WCHECK_STRING(a, b)      \
+  do {                           \
+    std::string held_ = (a);     \
+    WCHECK_STR(held_.c_str(), b); \
+  } while (0)
+
 using framework::Dialog;
 using framework::MemoryTemplate;
 
@@ -87,8 +94,8 @@ WTEST(Framework, DataExchangeRoundTrip) {
   HWND h = d.hwnd();
   WCHECK(h != nullptr);
   // OnInit loaded the members into the controls.
-  WCHECK_STR(ItemText(h, ID_NAME).c_str(), "alpha");
-  WCHECK_STR(ItemText(h, ID_COUNT).c_str(), "7");
+  WCHECK_STRING(ItemText(h, ID_NAME), "alpha");
+  WCHECK_STRING(ItemText(h, ID_COUNT), "7");
   WCHECK_EQ(IsDlgButtonChecked(h, ID_FLAG), (UINT)BST_CHECKED);
   WCHECK_EQ(IsDlgButtonChecked(h, ID_RADIO2), (UINT)BST_CHECKED);
 

@@ -1,0 +1,144 @@
+#include "ConfigFolder.h"
+
+#include <shlobj.h>
+
+namespace {
+
+const char kCfgDirValue[] = "CfgDir";
+
+bool FolderExists(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A trailing separator is dropped, except after a drive ("C:\").
+std::string WithoutTrailingSeparator(std::string path) {
+  if (path.size() > 1 && (path.back() == '\\' || path.back() == '/') &&
+      !(path.size() == 3 && path[1] == ':'))
+    path.pop_back();
+  return path;
+}
+
+// The path up to, not including, its last backslash or slash; false without one.
+bool CutAtLastSeparator(std::string& path) {
+  size_t at = path.find_last_of("\\/");
+  if (at == std::string::npos) return false;
+  path.resize(at);
+  return true;
+}
+
+HRESULT GetFolder(SHGetFolderPathAFn fn, int csidl, std::string& path) {
+  char buf[MAX_PATH + 1] = "";
+  HRESULT hr = fn(nullptr, csidl, nullptr, 0, buf);
+  buf[MAX_PATH] = '\0';
+  path = buf;
+  return hr;
+}
+
+// Step a/b of the default: the profile's Application Data folder, or the
+// application-data folder the system names. `fallback` stays set unless the
+// configuration folder already exists under the profile.
+std::string DefaultBase(SHGetFolderPathAFn fn, bool& fallback) {
+  std::string path;
+  if (SUCCEEDED(GetFolder(fn, CSIDL_DESKTOPDIRECTORY, path))) {
+    CutAtLastSeparator(path);
+    path += "\\Application Data\\Obrantic\\trv";
+    if (FolderExists(path)) {
+      fallback = false;
+      return path;
+    }
+  }
+  HRESULT hr = GetFolder(fn, CSIDL_APPDATA, path);
+  if (hr != E_INVALIDARG && !path.empty()) {
+    CreateDirectoryA(path.c_str(), nullptr);
+    return path;
+  }
+  if (SUCCEEDED(GetFolder(fn, CSIDL_DESKTOPDIRECTORY, path)) && CutAtLastSeparator(path)) {
+    path += "\\Application Data";
+    CreateDirectoryA(path.c_str(), nullptr);
+    return path;
+  }
+  return std::string();
+}
+
+std::string ExeBaseName() {
+  char path[MAX_PATH + 1] = "";
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string name = path;
+  size_t slash = name.find_last_of("\\/");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.resize(dot);
+  return name;
+}
+
+}  // namespace
+
+SHGetFolderPathAFn FindSHGetFolderPath() {
+  HMODULE shell32 = LoadLibraryA("shell32.dll");
+  if (shell32) {
+    FARPROC fn = GetProcAddress(shell32, "SHGetFolderPathA");
+    if (fn) return (SHGetFolderPathAFn)fn;
+    FreeLibrary(shell32);
+  }
+  HMODULE shfolder = LoadLibraryA("shfolder.dll");
+  if (!shfolder) return nullptr;
+  FARPROC fn = GetProcAddress(shfolder, "SHGetFolderPathA");
+  if (!fn) FreeLibrary(shfolder);
+  return (SHGetFolderPathAFn)fn;
+}
+
+std::string ProfileSettingsKey() { return "Software\\Obrantic\\" + ExeBaseName() + "\\Settings"; }
+
+std::string ReadCfgDir() {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, ProfileSettingsKey().c_str(), 0, KEY_QUERY_VALUE, &key) !=
+      ERROR_SUCCESS)
+    return std::string();
+  char buf[MAX_PATH + 1] = "";
+  DWORD size = MAX_PATH;
+  DWORD type = 0;
+  LONG rc = RegQueryValueExA(key, kCfgDirValue, nullptr, &type, (BYTE*)buf, &size);
+  RegCloseKey(key);
+  if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return std::string();
+  buf[size < MAX_PATH ? size : MAX_PATH] = '\0';
+  return buf;
+}
+
+bool WriteCfgDir(const std::string& folder) {
+  HKEY key;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, ProfileSettingsKey().c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                      nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return false;
+  LONG rc = RegSetValueExA(key, kCfgDirValue, 0, REG_SZ, (const BYTE*)folder.c_str(),
+                           (DWORD)folder.size() + 1);
+  RegCloseKey(key);
+  return rc == ERROR_SUCCESS;
+}
+
+ConfigFolderChoice DetermineConfigFolder(std::string& override,
+                                         SHGetFolderPathAFn shGetFolderPath) {
+  ConfigFolderChoice choice;
+  if (override.empty()) override = ReadCfgDir();
+  if (!override.empty() && FolderExists(override)) {
+    choice.path = WithoutTrailingSeparator(override);
+    return choice;
+  }
+
+  bool fallback = true;
+  std::string path = shGetFolderPath ? DefaultBase(shGetFolderPath, fallback) : std::string();
+  if (fallback) {
+    if (path.empty()) {
+      char current[MAX_PATH + 1] = "";
+      GetCurrentDirectoryA(MAX_PATH, current);
+      path = current;
+      if (!path.empty() && path.back() == '\\') path.pop_back();  // a drive root
+    }
+    path += "\\Obrantic";
+    CreateDirectoryA(path.c_str(), nullptr);
+    path += "\\trv";
+  }
+  choice.created = CreateDirectoryA(path.c_str(), nullptr) != 0;
+  choice.path = path;
+  return choice;
+}
