@@ -1,0 +1,357 @@
+#include "SettingsFile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#ifdef _WIN32
+extern "C" __declspec(dllimport) int __stdcall MoveFileExA(const char* from, const char* to,
+                                                           unsigned long flags);
+#endif
+
+namespace trv {
+
+namespace {
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+constexpr char kRecentMarker[] = "--- Recent ---";
+constexpr char kExceptionsMarker[] = "--- Exceptions ---";
+constexpr int kDefaultMaxRecent = 8;
+constexpr int kDefaultPixelsLeft = 2;
+constexpr int kDefaultResize = 125;
+constexpr int kDefaultWantClickDir = 1;
+
+// More than any entry or path can hold; the rest of a longer line is dropped.
+constexpr size_t kLineKeep = 1024;
+
+// One line of the file; it ends at LF, CR or CR LF. Only the text before a
+// NUL byte counts, as with the C strings the entries are. A line longer than
+// kLineKeep is read to its end and the excess dropped, so an overlong entry
+// is cut and its tail never becomes an entry, key or marker line of its own.
+bool ReadLine(FILE* f, std::string* line) {
+  line->clear();
+  int c = std::getc(f);
+  if (c == EOF) return false;
+  bool dropping = false;
+  for (; c != EOF && c != '\n' && c != '\r'; c = std::getc(f)) {
+    if (c == 0 || line->size() >= kLineKeep) dropping = true;
+    if (!dropping) line->push_back(static_cast<char>(c));
+  }
+  if (c == '\r') {
+    int next = std::getc(f);
+    if (next != '\n' && next != EOF) std::ungetc(next, f);
+  }
+  while (!line->empty() && static_cast<unsigned char>(line->back()) < 32) line->pop_back();
+  return true;
+}
+
+bool StartsWith(const std::string& line, const char* prefix) {
+  return line.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// The value of a "key = value" line, or null when the line sets another key.
+const char* ValueOf(const std::string& line, const char* key) {
+  size_t n = std::strlen(key);
+  if (line.compare(0, n, key) != 0 || line.compare(n, 3, " = ") != 0) return nullptr;
+  return line.c_str() + n + 3;
+}
+
+// Leading blanks, optional sign, digits; 0 without digits. Values beyond the
+// 32-bit range clamp to its ends.
+int32_t ParseNumber(const char* s) {
+  while (*s == ' ' || *s == '\t') ++s;
+  bool negative = false;
+  if (*s == '+' || *s == '-') negative = *s++ == '-';
+  int64_t value = 0;
+  for (; *s >= '0' && *s <= '9'; ++s) {
+    value = value * 10 + (*s - '0');
+    if (value > INT64_C(2147483648)) value = INT64_C(2147483648);
+  }
+  if (negative) value = -value;
+  if (value > INT32_MAX) value = INT32_MAX;
+  return static_cast<int32_t>(value);
+}
+
+int16_t To16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
+uint8_t ToFlag(int32_t v) { return v != 0 ? 1 : 0; }
+
+// 0..32; a negative count switches the recent list off like 0 does.
+int16_t ClampMaxRecent(int32_t v) {
+  if (v < 0) return 0;
+  return static_cast<int16_t>(v > kMaxRecentDirs ? kMaxRecentDirs : v);
+}
+
+// Copies text into a fixed field, cut to fit, zero-filled behind it.
+void CopyCut(char* field, size_t size, const char* text) {
+  size_t n = std::strlen(text);
+  if (n > size - 1) n = size - 1;
+  std::memset(field, 0, size);
+  std::memcpy(field, text, n);
+}
+
+void SetScreenFields(SharedBlock* b, const SettingsEnv& env) {
+  int x = env.xVirtual, y = env.yVirtual, cx = env.cxVirtual, cy = env.cyVirtual;
+  if (cx == 0 || cy == 0) {
+    x = 0;
+    y = 0;
+    cx = env.cxScreen;
+    cy = env.cyScreen;
+  }
+  b->xScreenRight = x + cx;
+  b->yScreenBottom = y + cy - 32;
+  // 95 percent in integers: the same result with x87 and SSE arithmetic.
+  b->cxDialogMax = static_cast<int32_t>(int64_t{env.cxScreen} * 95 / 100);
+  b->cyDialogMax = static_cast<int32_t>(int64_t{env.cyScreen} * 95 / 100) - 32;
+}
+
+void SetDefaults(SharedBlock* b, const SettingsEnv& env) {
+  b->nMaxRecent = kDefaultMaxRecent;
+  b->nPixelsLeft = kDefaultPixelsLeft;
+  b->DisplayButtons = DB_DEFAULT;
+  b->ResizeFlags = 1;
+  b->ResizeHeight = kDefaultResize;
+  b->ResizeWidth = kDefaultResize;
+  b->nWantClickDir = kDefaultWantClickDir;
+  b->nRecent = 0;
+  b->nExceptions = 0;
+  SetScreenFields(b, env);
+  CopyCut(b->szFavAddLabel, sizeof(b->szFavAddLabel), env.favAddLabel.c_str());
+  CopyCut(b->szFavKnownLabel, sizeof(b->szFavKnownLabel), env.favKnownLabel.c_str());
+  CopyCut(b->szTopmostItem, sizeof(b->szTopmostItem), env.topmostItem.c_str());
+  CopyCut(b->szRollupItem, sizeof(b->szRollupItem), env.rollupItem.c_str());
+}
+
+void ApplySetting(const std::string& line, SharedBlock* b, bool* trayIcon,
+                  std::string* currentDir) {
+  const char* v = nullptr;
+  auto is = [&](const char* key) { return (v = ValueOf(line, key)) != nullptr; };
+  if (is("nMaxRecent")) b->nMaxRecent = ClampMaxRecent(ParseNumber(v));
+  else if (is("nPixelsLeft")) b->nPixelsLeft = ParseNumber(v);
+  else if (is("nMaxPixelsLeft")) b->nMaxPixelsLeft = ParseNumber(v);
+  else if (is("CurrentDir")) *currentDir = std::string(v).substr(0, kDirLen - 1);
+  else if (is("DisplayButtons")) b->DisplayButtons = static_cast<uint32_t>(ParseNumber(v));
+  else if (is("TrayIcon")) *trayIcon = ParseNumber(v) != 0;
+  else if (is("RecentPath")) b->RecentPath = ToFlag(ParseNumber(v));
+  else if (is("RecentSort")) b->RecentSort = ToFlag(ParseNumber(v));
+  else if (is("RecentFromWin")) b->RecentFromWin = ToFlag(ParseNumber(v));
+  else if (is("SysTopmost")) b->SysTopmost = ToFlag(ParseNumber(v));
+  else if (is("SysRollup")) b->SysRollup = ToFlag(ParseNumber(v));
+  else if (is("DetailesView")) b->DetailesView = static_cast<uint32_t>(ParseNumber(v));
+  else if (is("ResizeFlags")) b->ResizeFlags = To16(ParseNumber(v));
+  else if (is("ResizeHeight")) b->ResizeHeight = To16(ParseNumber(v));
+  else if (is("ResizeWidth")) b->ResizeWidth = To16(ParseNumber(v));
+  else if (is("wFavKey")) b->wFavKey = static_cast<uint16_t>(ParseNumber(v));
+  else if (is("wFavMod")) b->wFavMod = static_cast<uint16_t>(ParseNumber(v));
+  else if (is("wRecKey")) b->wRecKey = static_cast<uint16_t>(ParseNumber(v));
+  else if (is("wRecMod")) b->wRecMod = static_cast<uint16_t>(ParseNumber(v));
+  else if (is("bRecAddNum")) b->bRecAddNum = ToFlag(ParseNumber(v));
+  else if (is("bNoXpStyle")) b->bNoXpStyle = ToFlag(ParseNumber(v));
+  else if (is("nWantClickDir")) b->nWantClickDir = ParseNumber(v);
+}
+
+void AddRecent(SharedBlock* b, const std::string& line) {
+  int limit = b->nMaxRecent < 0 ? 0 : b->nMaxRecent;
+  if (limit > kMaxRecentDirs) limit = kMaxRecentDirs;
+  if (b->nRecent < 0 || b->nRecent >= limit) return;
+  CopyCut(b->recentDirs[b->nRecent], kDirLen, line.c_str());
+  ++b->nRecent;
+}
+
+// The entry an exceptions line gives. Lines of the old form "v notepad" (a
+// letter, a blank, the name) become "04 notepad".
+std::string ExceptionEntry(std::string line) {
+  for (char& c : line) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  unsigned char second = line.size() >= 2 ? static_cast<unsigned char>(line[1]) : 0;
+  if (second >= 33 && second <= 127) return line;
+  unsigned flags = 0x00;
+  char letter = line.empty() ? 0 : line[0];
+  if (letter == '0') flags = EX_IGNORE;
+  else if (letter == 'v') flags = EX_RESIZE_HEIGHT;
+  else if (letter == 'h') flags = EX_RESIZE_WIDTH;
+  char prefix[4];
+  std::snprintf(prefix, sizeof(prefix), "%02x ", flags);
+  return prefix + (line.size() > 2 ? line.substr(2) : std::string());
+}
+
+void AddException(SharedBlock* b, const std::string& line) {
+  if (b->nExceptions < 0 || b->nExceptions >= kMaxExceptions) return;
+  CopyCut(b->exceptions[b->nExceptions], kExceptionLen, ExceptionEntry(line).c_str());
+  ++b->nExceptions;
+}
+
+void ReadSettings(FILE* f, SharedBlock* b, bool* trayIcon, std::string* currentDir) {
+  enum class Section { None, Recent, Exceptions } section = Section::None;
+  std::string line;
+  while (ReadLine(f, &line)) {
+    switch (section) {
+      case Section::None:
+        if (StartsWith(line, kRecentMarker)) section = Section::Recent;
+        else if (StartsWith(line, kExceptionsMarker)) section = Section::Exceptions;
+        else ApplySetting(line, b, trayIcon, currentDir);
+        break;
+      case Section::Recent:
+        if (StartsWith(line, kRecentMarker)) section = Section::None;
+        else AddRecent(b, line);
+        break;
+      case Section::Exceptions:
+        if (StartsWith(line, kExceptionsMarker)) section = Section::None;
+        else AddException(b, line);
+        break;
+    }
+  }
+}
+
+// A field's text up to its terminator, its end, or a line break (which would
+// split the entry into two lines of the file).
+std::string FieldLine(const char* field, size_t size) {
+  size_t n = 0;
+  while (n < size && field[n] != 0 && field[n] != '\n' && field[n] != '\r') ++n;
+  return std::string(field, n);
+}
+
+class SettingsWriter {
+ public:
+  explicit SettingsWriter(FILE* f) : f_(f) {}
+  void Number(const char* key, int value) { Put(std::fprintf(f_, "%s = %d\n", key, value)); }
+  void Text(const char* key, const std::string& value) {
+    Put(std::fprintf(f_, "%s = %s\n", key, value.c_str()));
+  }
+  void Line(const std::string& text) { Put(std::fprintf(f_, "%s\n", text.c_str())); }
+  bool ok() const { return ok_; }
+
+ private:
+  void Put(int result) { ok_ = ok_ && result >= 0; }
+  FILE* f_;
+  bool ok_ = true;
+};
+
+bool WriteSettings(FILE* f, const SharedBlock* b, const PageChecks& checks,
+                   const std::string& currentDir) {
+  SettingsWriter w(f);
+  w.Number("nMaxRecent", b->nMaxRecent);
+  w.Number("nPixelsLeft", b->nPixelsLeft);
+  w.Number("nMaxPixelsLeft", b->nMaxPixelsLeft);
+  w.Text("CurrentDir", FieldLine(currentDir.c_str(), currentDir.size()));
+  w.Number("DisplayButtons", static_cast<int32_t>(b->DisplayButtons));
+  w.Number("TrayIcon", checks.trayIcon);
+  w.Number("RecentPath", checks.recentPath);
+  w.Number("RecentSort", checks.recentSort);
+  w.Number("RecentFromWin", checks.recentFromWin);
+  w.Number("SysTopmost", checks.sysTopmost);
+  w.Number("SysRollup", checks.sysRollup);
+  w.Number("DetailesView", static_cast<int32_t>(b->DetailesView));
+  w.Number("ResizeFlags", b->ResizeFlags);
+  w.Number("ResizeHeight", b->ResizeHeight);
+  w.Number("ResizeWidth", b->ResizeWidth);
+  w.Number("wFavKey", b->wFavKey);
+  w.Number("wFavMod", b->wFavMod);
+  w.Number("wRecKey", b->wRecKey);
+  w.Number("wRecMod", b->wRecMod);
+  w.Number("bRecAddNum", b->bRecAddNum);
+  w.Number("bNoXpStyle", b->bNoXpStyle);
+  w.Number("nWantClickDir", b->nWantClickDir);
+
+  // The hook library writes the recent list without a lock: bound the counts.
+  int nRecent = b->nRecent < 0 ? 0 : (b->nRecent > kMaxRecentDirs ? kMaxRecentDirs : b->nRecent);
+  w.Line(kRecentMarker);
+  for (int i = 0; i < nRecent; ++i) w.Line(FieldLine(b->recentDirs[i], kDirLen));
+  w.Line(kRecentMarker);
+
+  int nExceptions = b->nExceptions < 0 ? 0
+                    : (b->nExceptions > kMaxExceptions ? kMaxExceptions : b->nExceptions);
+  w.Line(kExceptionsMarker);
+  for (int i = 0; i < nExceptions; ++i) w.Line(FieldLine(b->exceptions[i], kExceptionLen));
+  w.Line(kExceptionsMarker);
+  return w.ok();
+}
+
+// Puts the complete new file in place of the old one.
+bool ReplaceFile(const std::string& from, const std::string& to) {
+#ifdef _WIN32
+  const unsigned long kReplaceExisting = 1;  // MOVEFILE_REPLACE_EXISTING
+  if (MoveFileExA(from.c_str(), to.c_str(), kReplaceExisting)) return true;
+  // Windows 9x lacks MoveFileExA: move the old file aside, and back if the
+  // new one cannot take its place.
+  std::string aside = to + ".old";
+  std::remove(aside.c_str());
+  bool movedAside = std::rename(to.c_str(), aside.c_str()) == 0;
+  if (std::rename(from.c_str(), to.c_str()) == 0) {
+    if (movedAside) std::remove(aside.c_str());
+    return true;
+  }
+  if (movedAside) std::rename(aside.c_str(), to.c_str());
+  return false;
+#else
+  return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
+}  // namespace
+
+std::string SettingsPath(const char* folder) {
+  return std::string(folder ? folder : "") + kSeparator + "settings.cfg";
+}
+
+void LoadSettings(SharedBlock* b, const char* folder, const SettingsEnv& env, bool* trayIcon,
+                  std::string* currentDir) {
+  if (!b) return;
+  bool tray = true;
+  std::string dir = currentDir ? *currentDir : std::string();
+  SetDefaults(b, env);
+  if (folder) {
+    if (FILE* f = std::fopen(SettingsPath(folder).c_str(), "rb")) {
+      ReadSettings(f, b, &tray, &dir);
+      std::fclose(f);
+    }
+  }
+  // A recent section ahead of a smaller nMaxRecent must not leave more
+  // entries than the list may hold.
+  if (b->nRecent > b->nMaxRecent) b->nRecent = b->nMaxRecent;
+  b->bSwitchYZ = env.switchYZ ? 1 : 0;
+  if (trayIcon) *trayIcon = tray;
+  if (currentDir) *currentDir = dir;
+}
+
+bool SaveSettings(const SharedBlock* b, const char* folder, const PageChecks& checks,
+                  const std::string& currentDir) {
+  if (!b || !folder) return false;
+  std::string path = SettingsPath(folder);
+  std::string temp = path + ".tmp";
+  FILE* f = std::fopen(temp.c_str(), "w");
+  if (!f) return false;
+  bool ok = WriteSettings(f, b, checks, currentDir);
+  ok = std::fflush(f) == 0 && ok && !std::ferror(f);
+  ok = std::fclose(f) == 0 && ok;
+  if (ok && ReplaceFile(temp, path)) return true;
+  std::remove(temp.c_str());
+  return false;
+}
+
+bool IsConfigFolder(const char* folder) {
+  if (!folder) return false;
+  FILE* f = std::fopen(SettingsPath(folder).c_str(), "rb");
+  if (!f) return false;
+  static const char* const kPrefixes[] = {"nMaxRecent =", "nPixelsLeft =", "CurrentDir =",
+                                          "DisplayButtons ="};
+  int found = 0;
+  std::string line;
+  while (found < 4 && ReadLine(f, &line)) {
+    for (const char* prefix : kPrefixes) {
+      if (StartsWith(line, prefix)) {
+        ++found;
+        break;
+      }
+    }
+  }
+  std::fclose(f);
+  return found >= 4;
+}
+
+}  // namespace trv

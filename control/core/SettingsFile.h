@@ -1,0 +1,70 @@
+// settings.cfg: every user setting, the recent list and the exceptions list,
+// kept as text in the configuration folder. OS-free: the Win32 side supplies
+// the string resources, the screen metrics and the environment.
+//
+// Format, one item per line (CR LF on Windows; LF and CR alone load too):
+//   key = value          one line per setting, in a fixed order
+//   --- Recent ---       then one recent folder per line, most recent first
+//   --- Recent ---
+//   --- Exceptions ---   then one exception entry per line ("1c someapp";
+//   --- Exceptions ---   the old form "v notepad" loads as "04 notepad")
+// Values are decimal integers except CurrentDir, which takes the rest of the
+// line. Keys missing from the file keep a default or the block's old value.
+#pragma once
+#include <string>
+
+#include "SharedBlock.h"
+
+namespace trv {
+
+// What the control program learns from the system before a load.
+struct SettingsEnv {
+  std::string favAddLabel;    // string resource 32821
+  std::string favKnownLabel;  // string resource 32822
+  std::string topmostItem;    // string resource 1006
+  std::string rollupItem;     // string resource 1007
+  int cxScreen = 0;           // SM_CXSCREEN
+  int cyScreen = 0;           // SM_CYSCREEN
+  // SM_XVIRTUALSCREEN, SM_YVIRTUALSCREEN, SM_CXVIRTUALSCREEN,
+  // SM_CYVIRTUALSCREEN as GetSystemMetrics gives them: a system without
+  // virtual-screen metrics answers 0, and then the primary screen stands in.
+  int xVirtual = 0;
+  int yVirtual = 0;
+  int cxVirtual = 0;
+  int cyVirtual = 0;
+  bool switchYZ = false;      // the variable TRV_SWITCH_YZ exists (any value)
+};
+
+// Check boxes of the control window that the file holds but the block does not.
+struct PageChecks {
+  bool trayIcon = true;       // settings page
+  bool recentPath = false;    // hot-key page, the rest
+  bool recentSort = false;
+  bool recentFromWin = false;
+  bool sysTopmost = false;
+  bool sysRollup = false;
+};
+
+// Fills the block's setting fields from folder's settings.cfg: defaults
+// first, then the file's values; fields without a default keep what the
+// block held. A missing or unreadable file leaves the defaults. *trayIcon
+// receives the tray-icon check state (checked unless the file says 0);
+// *currentDir is replaced only when the file names one. The caller refreshes
+// its pages from the block afterwards. Null block: nothing happens.
+void LoadSettings(SharedBlock* b, const char* folder, const SettingsEnv& env,
+                  bool* trayIcon, std::string* currentDir);
+
+// Writes folder's settings.cfg from the block and the page check states.
+// The new file is written beside the old one and replaces it only once it is
+// complete, so a failure keeps the old file as it was. False on any failure.
+bool SaveSettings(const SharedBlock* b, const char* folder, const PageChecks& checks,
+                  const std::string& currentDir);
+
+// True when folder's settings.cfg looks like one of ours: at least four lines
+// begin with "nMaxRecent =", "nPixelsLeft =", "CurrentDir =" or "DisplayButtons =".
+bool IsConfigFolder(const char* folder);
+
+// folder + separator + "settings.cfg".
+std::string SettingsPath(const char* folder);
+
+}  // namespace trv
