@@ -53,3 +53,17 @@ void Unroll(trv::WindowSlot* slot);       // no-op unless rolled up
 // Folder menus (later): shown for a pressed Favourites/Recent button.
 // Called with mutex R held and busyCount raised; rcButton is in screen coordinates.
 void ShowFolderMenu(trv::WindowSlot* slot, int kind, const RECT& rcButtonScreen);
+
+// Recent folders (Recent.cpp).
+constexpr int kFolderBufLen = 261;
+// The folder the window shows (none: the process's current folder), ending
+// with a backslash, or empty; folder holds kFolderBufLen bytes.
+void CurrentFolder(trv::WindowSlot* slotOrNull, char* folder);
+// WM_DESTROY of a window whose slot is active: its folder goes to the front of the recent list.
+void RecordRecentFolder(trv::WindowSlot* slot);
+
+// File-dialog resizing and details view (Resize.cpp), after the dialog handled the message.
+void ApplyDetailsView(trv::WindowSlot* slot);   // WM_INITDIALOG, and at the end of each navigation
+void ResizeFileDialog(trv::WindowSlot* slot);   // WM_INITDIALOG, after ApplyDetailsView, unless SF_BROWSE
+void ClickSortColumn(HWND view, HWND list);
+void SizeColumnsAfterCommand(trv::WindowSlot* slot, WPARAM wParam);  // WM_COMMAND

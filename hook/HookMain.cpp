@@ -1,6 +1,7 @@
 // TrevixH.dll: attach/detach and the exported entry points.
 #include <windows.h>
 
+#include "MenuItem.h"
 #include "SharedBlock.h"
 
 // Hook handles, shared by every copy of the library (12 bytes, in this order).
@@ -22,7 +23,12 @@ LRESULT WINAPI GetMsgProc(int code, WPARAM wParam, LPARAM lParam) {
 LRESULT WINAPI DebugProc(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(g_hookDebug, code, wParam, lParam);
 }
-int WINAPI VMH_AddMenuItem(BYTE*, const char*, DWORD, int, int) { return 0; }
+int WINAPI VMH_AddMenuItem(BYTE* dest, const char* text, DWORD id, int isPopup, int isLast) {
+  WCHAR wide[trv::kMenuTextUnits] = {0};
+  MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, text, -1, wide, trv::kMenuTextUnits - 1);
+  return trv::WriteMenuItem(dest, text, reinterpret_cast<const uint16_t*>(wide), id, isPopup != 0,
+                            isLast != 0);
+}
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
