@@ -1,0 +1,310 @@
+// Title-bar buttons: layout, painting into the non-client area and the mouse
+// state machine. Runs on the thread that owns the window.
+#include <cstring>
+
+#include "ButtonImage.h"
+#include "ButtonLayout.h"
+#include "GlyphErase.h"
+#include "Hook.h"
+#include "Theme.h"
+
+using namespace trv;
+
+namespace {
+
+constexpr int kPressExpiryMs = 100;
+constexpr int kIconBase = 1000;
+constexpr int kThemePartMinButton = 15;  // WP_MINBUTTON of class "window"
+constexpr int kThemePartHeaderPin = 3;   // EBP_HEADERPIN of class "EXPLORERBAR"
+constexpr int kMaxButtonEdge = 256;      // larger rectangles are junk
+
+bool DrawThemed() { return g_themed && g_block && !g_block->bNoXpStyle; }
+
+RECT ToRect(const Rect32& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+bool IsToggle(uint8_t kind) { return kind > BTN_RECENT; }
+
+struct HitProbeContext {
+  HWND hwnd;
+  int y;
+};
+
+int HitTestAt(void* context, int x) {
+  auto* c = static_cast<HitProbeContext*>(context);
+  return int(SendMessageA(c->hwnd, WM_NCHITTEST, 0, MAKELPARAM(WORD(x), WORD(c->y))));
+}
+
+void MeasureRightMargin(WindowSlot* s, HWND hwnd) {
+  const Rect32& w = s->rcWindow;
+  HitProbeContext context{hwnd, w.top + 14};
+  int captionEnd = 0;
+  if (!FindCaptionEnd({HitTestAt, &context, w.left, w.right}, &captionEnd)) return;
+  WINDOWPLACEMENT wp;
+  wp.length = sizeof(wp);
+  bool maximized = GetWindowPlacement(hwnd, &wp) && wp.showCmd == SW_SHOWMAXIMIZED;
+  s->nRightMargin = RightMarginFor(w.left, w.right, captionEnd, g_block->nPixelsLeft, maximized,
+                                   g_block->nMaxPixelsLeft);
+}
+
+// Copies the caption under r, lets the theme paint a minimise button over it,
+// takes the glyph out and puts the result back.
+void DrawThemedBackground(HWND hwnd, HDC dc, const RECT& r, bool pressed) {
+  int w = r.right - r.left, h = r.bottom - r.top;
+  if (w < 1 || h < 1 || w > kMaxButtonEdge || h > kMaxButtonEdge) return;
+  HTHEMEDATA theme = ThemeOpen(hwnd, L"window");
+  if (!theme) return;
+
+  int state = 3;
+  if (!pressed) {
+    state = GetForegroundWindow() == hwnd ? 1 : 5;
+    POINT cursor;
+    RECT wr;
+    if (GetCursorPos(&cursor) && GetWindowRect(hwnd, &wr)) {
+      POINT p = {cursor.x - wr.left, cursor.y - wr.top};
+      if (PtInRect(&r, p)) state = 2;
+    }
+  }
+
+  HDC mem = CreateCompatibleDC(dc);
+  BITMAPINFO bi;
+  std::memset(&bi, 0, sizeof(bi));
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = h;  // bottom-up
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP dib = mem ? CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+  if (dib && bits) {
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, w, h, dc, r.left, r.top, SRCCOPY);
+    RECT local = {0, 0, w, h};
+    if (ThemeDrawBackground(theme, mem, kThemePartMinButton, state, &local)) {
+      GdiFlush();
+      EraseGlyph(static_cast<uint8_t*>(bits), w, h);
+      BitBlt(dc, r.left, r.top, w, h, mem, 0, 0, SRCCOPY);
+    }
+    SelectObject(mem, old);
+  }
+  if (dib) DeleteObject(dib);
+  if (mem) DeleteDC(mem);
+  ThemeClose(theme);
+}
+
+void DrawPin(HWND hwnd, HDC dc, const RECT& r, bool pressed) {
+  HTHEMEDATA theme = ThemeOpen(hwnd, L"EXPLORERBAR");
+  if (!theme) return;
+  ThemeDrawBackground(theme, dc, kThemePartHeaderPin, pressed ? 4 : 1, &r);
+  ThemeClose(theme);
+}
+
+// The icon for image n at edge `size`: from the block's image area when it
+// holds a sound one, else the library's own resource. The area is copied
+// first so that the control program rewriting it cannot change what was checked.
+HICON LoadButtonIcon(int n, int size) {
+  uint8_t area[kImageAreaSize];
+  std::memcpy(area, g_block->buttonImages[n], sizeof(area));
+  ImageData img;
+  if (FindAreaImage(area, sizeof(area), size, &img) == AreaImage::kFound)
+    return CreateIconFromResourceEx(const_cast<BYTE*>(img.bytes), img.size, TRUE, 0x30000, size, size,
+                                    LR_DEFAULTCOLOR);
+  return static_cast<HICON>(
+      LoadImageA(g_module, MAKEINTRESOURCEA(kIconBase + n), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+}
+
+void DrawImage(HDC dc, int n, const RECT& r, bool pressed) {
+  if (n < 0 || n >= kImageAreaCount) return;  // 255 (none) or junk
+  int h = r.bottom - r.top;
+  int size = IconSizeFor(h);
+  HICON icon = LoadButtonIcon(n, size);
+  if (!icon) return;
+  int shift = pressed ? 1 : 0;
+  int x = (r.left + r.right - size) / 2 + shift;
+  int y = r.top + (h - size) / 2 + shift;
+  DrawIconEx(dc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL);
+  DestroyIcon(icon);
+}
+
+void RedrawButton(WindowSlot* s, HWND hwnd, int index, bool pressed) {
+  HDC dc = GetWindowDC(hwnd);
+  if (!dc) return;
+  DrawButton(dc, s, index, pressed);
+  ReleaseDC(hwnd, dc);
+}
+
+// A press whose release never came (capture taken away) must not block the
+// buttons for good; menu presses end by the expiry rule instead.
+void ClearStalePress(WindowSlot* s, HWND hwnd) {
+  if (s->nPressed == 0) return;
+  int i = PressedIndex(*s);
+  if (i < 0 || (IsToggle(s->btnKind[i]) && GetCapture() != hwnd)) s->nPressed = 0;
+}
+
+void ExpirePress(WindowSlot* s) {
+  if (s->dwPressTick == 0 || GetTickCount() - s->dwPressTick <= DWORD(kPressExpiryMs)) return;
+  int i = PressedIndex(*s);
+  if (i >= 0 && !IsToggle(s->btnKind[i]) && s->btnKind[i] != BTN_NONE) s->nPressed = 0;
+  s->dwPressTick = 0;
+}
+
+void TrackHot(WindowSlot* s, HWND hwnd, int x, int y) {
+  if (!DrawThemed()) return;
+  for (int i = 0; i < kButtonCount; ++i) {
+    if (s->btnKind[i] == BTN_NONE) continue;
+    uint8_t inside = RectHolds(s->rcButton[i], x, y) ? 1 : 0;
+    if (s->btnHot[i] == inside) continue;
+    RedrawButton(s, hwnd, i, false);
+    s->btnHot[i] = inside;
+  }
+}
+
+void RunMenu(WindowSlot* s, int index, int kind) {
+  DWORD wait = WaitForSingleObject(g_mutexMenu, kMutexWaitMs);
+  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) return;
+  ++g_block->busyCount;
+  const Rect32& b = s->rcButton[index];
+  RECT screen = {s->rcWindow.left + b.left, s->rcWindow.top + b.top, s->rcWindow.left + b.right,
+                 s->rcWindow.top + b.bottom};
+  ShowFolderMenu(s, kind, screen);
+  --g_block->busyCount;
+  ReleaseMutex(g_mutexMenu);
+}
+
+int PressButton(WindowSlot* s, HWND hwnd, int x, int y, int hotKeyButton) {
+  int index = hotKeyButton ? hotKeyButton - 1 : ButtonAt(*s, x, y);
+  if (index < 0 || index >= kButtonCount || s->btnKind[index] == BTN_NONE) return 0;
+  ClearStalePress(s, hwnd);
+  if (s->nPressed != 0) return 0;
+  HDC dc = GetWindowDC(hwnd);
+  if (!dc) return 0;
+  DrawButton(dc, s, index, true);
+  ReleaseDC(hwnd, dc);  // not held across the menu's modal loop
+  s->nPressed = int16_t(index + 1);
+  uint8_t kind = s->btnKind[index];
+  if (kind == BTN_TOPMOST || kind == BTN_ROLLUP)
+    SetCapture(hwnd);
+  else if (kind == BTN_FAVORITES || kind == BTN_RECENT)
+    RunMenu(s, index, kind);
+  DWORD now = GetTickCount();
+  s->dwPressTick = now ? now : 1;
+  return 1;
+}
+
+void FollowPressedToggle(WindowSlot* s, HWND hwnd, int x, int y) {
+  int i = PressedIndex(*s);
+  if (i < 0 || !IsToggle(s->btnKind[i])) return;
+  RedrawButton(s, hwnd, i, RectHolds(s->rcButton[i], x, y));
+}
+
+void SetTopmost(HWND hwnd, bool topmost) {
+  SetWindowPos(hwnd, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+// The new state follows the image the button shows; it is redrawn first.
+void FireToggle(WindowSlot* s, HWND hwnd, int i) {
+  switch (s->btnKind[i]) {
+    case BTN_TOPMOST: {
+      bool makeTopmost = s->btnImage[i] != IMG_TOPMOST_ON;
+      s->btnImage[i] = makeTopmost ? IMG_TOPMOST_ON : IMG_TOPMOST_OFF;
+      RedrawButton(s, hwnd, i, false);
+      SetTopmost(hwnd, makeTopmost);
+      break;
+    }
+    case BTN_ROLLUP:
+      s->btnImage[i] = s->nRolledHeight ? IMG_ROLLUP : IMG_ROLLED;
+      RedrawButton(s, hwnd, i, false);
+      ToggleRollup(s);
+      break;
+    default:
+      RedrawButton(s, hwnd, i, false);
+      MessageBoxA(hwnd, "Velmar Action Button", "Velmar", MB_OK);
+      break;
+  }
+}
+
+void ReleaseToggle(WindowSlot* s, HWND hwnd, int x, int y) {
+  int i = PressedIndex(*s);
+  if (i < 0 || !IsToggle(s->btnKind[i])) return;
+  ++g_block->busyCount;
+  ReleaseCapture();
+  if (ButtonAt(*s, x, y) == i)
+    FireToggle(s, hwnd, i);
+  else
+    RedrawButton(s, hwnd, i, false);
+  s->nPressed = 0;
+  --g_block->busyCount;
+}
+
+}  // namespace
+
+void LayoutButtons(WindowSlot* s) {
+  if (!s || !g_block) return;
+  HWND hwnd = SlotWindow(s);
+  RECT wr;
+  if (!GetWindowRect(hwnd, &wr)) return;
+  s->rcWindow = {wr.left, wr.top, wr.right, wr.bottom};
+  if (s->nRightMargin == 0) MeasureRightMargin(s, hwnd);
+
+  ButtonMetrics m = ButtonSizes(GetSystemMetrics(SM_CXSIZE), GetSystemMetrics(SM_CYSIZE), DrawThemed());
+  if (s->nRightMargin == 0)
+    for (int i = 0; i < kButtonCount; ++i) s->btnHot[i] = 255;
+
+  LONG style = GetWindowLongA(hwnd, GWL_STYLE);
+  LONG exStyle = GetWindowLongA(hwnd, GWL_EXSTYLE);
+  ButtonChoice choice = {g_block->DisplayButtons, s->dwFlags, s->iClass, g_block->nMaxRecent,
+                         (exStyle & WS_EX_TOPMOST) != 0, s->nRolledHeight != 0};
+  ChooseButtons(choice, s->btnKind, s->btnImage);
+  int top = GetSystemMetrics((style & WS_THICKFRAME) ? SM_CYFRAME : SM_CYDLGFRAME) + 2;
+  PlaceButtons(s->btnKind, wr.right - wr.left, s->nRightMargin, top, m, s->rcButton);
+  RefreshSystemMenu(s);
+}
+
+void PaintButtons(WindowSlot* s) {
+  if (!s || !g_block) return;
+  HWND hwnd = SlotWindow(s);
+  HDC dc = GetWindowDC(hwnd);
+  if (!dc) return;
+  for (int i = 0; i < kButtonCount; ++i)
+    if (s->btnKind[i] != BTN_NONE) DrawButton(dc, s, i, false);
+  ReleaseDC(hwnd, dc);
+}
+
+void DrawButton(HDC dc, WindowSlot* s, int i, bool pressed) {
+  if (!s || !g_block || i < 0 || i >= kButtonCount) return;
+  HWND hwnd = SlotWindow(s);
+  uint8_t kind = s->btnKind[i];
+  RECT r = ToRect(s->rcButton[i]);
+  if (kind == BTN_TOPMOST && s->btnImage[i] == IMG_TOPMOST_ON) pressed = true;
+  if (DrawThemed()) {
+    DrawThemedBackground(hwnd, dc, r, pressed);
+    if (kind == BTN_TOPMOST) {
+      DrawPin(hwnd, dc, r, pressed);
+      return;
+    }
+  } else {
+    DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+  }
+  DrawImage(dc, s->btnImage[i], r, pressed);
+}
+
+int ButtonMouse(WindowSlot* s, POINT pt, UINT msg, int hotKeyButton) {
+  if (!s || !s->active || !g_block) return 0;
+  HWND hwnd = SlotWindow(s);
+  int x = pt.x - s->rcWindow.left, y = pt.y - s->rcWindow.top;
+  ExpirePress(s);
+  switch (msg) {
+    case WM_NCMOUSEMOVE:
+      TrackHot(s, hwnd, x, y);
+      return 0;
+    case WM_NCLBUTTONDOWN:
+      return PressButton(s, hwnd, x, y, hotKeyButton);
+    case WM_MOUSEMOVE:
+      FollowPressedToggle(s, hwnd, x, y);
+      return 0;
+    case WM_LBUTTONUP:
+      ReleaseToggle(s, hwnd, x, y);
+      return 0;
+  }
+  return 0;
+}
