@@ -62,7 +62,7 @@ bench_template_stamp() {
 # data that Wine only reads. Everything else (registry, ini files) is copied.
 BENCH_SHARED_FILES=(-iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' -o -iname '*.sys'
   -o -iname '*.vxd' -o -iname '*.ocx' -o -iname '*.cpl' -o -iname '*.acm' -o -iname '*.ds'
-  -o -iname '*.ax' -o -iname '*.tlb' -o -iname '*.nls')
+  -o -iname '*.ax' -o -iname '*.tlb' -o -iname '*.nls' -o -iname '*.ttf' -o -iname '*.fon')
 
 bench_copy_prefix() {
   local src="$1" dst="$2"
@@ -264,6 +264,12 @@ bench_pixel() {
 bench_region_colors() {
   local shot="$1" x="$2" y="$3" w="$4" h="$5"
   "$BENCH_CONVERT" "$shot" -crop "${w}x${h}+$x+$y" +repage -format '%k' info:
+}
+
+# A checksum of a region of a screenshot, to see whether it changed.
+bench_region_signature() {
+  local shot="$1" x="$2" y="$3" w="$4" h="$5"
+  "$BENCH_CONVERT" "$shot" -crop "${w}x${h}+$x+$y" +repage -format '%#' info:
 }
 
 # Succeeds when a region of a screenshot holds the colour #RRGGBB.

@@ -50,4 +50,9 @@ for link in "$dir"/drive_c/users/*/* "$dir"/drive_c/users/*/AppData/Roaming/Micr
 done
 rm -rf "$home"
 
+# This Wine's boot leaves C:\windows\Fonts empty although its registry points
+# there: without Wine's own fonts (Tahoma, Marlett) title-bar buttons show
+# letters instead of glyphs.
+cp -n /usr/share/wine/fonts/* "$dir/drive_c/windows/Fonts/"
+
 grep -q '"Version"="winxp"' "$dir/user.reg" || { echo "wine-template: registry settings missing" >&2; exit 1; }

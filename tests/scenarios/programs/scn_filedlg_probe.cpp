@@ -1,0 +1,139 @@
+// Finds a file dialog that another process shows, checks its controls and
+// its folder from outside, and closes it.
+//   scn_filedlg_probe --title <dialog title> --folder <expected folder>
+//   scn_filedlg_probe --notepad --folder <expected folder>
+// With --notepad it opens File > Open of the running notepad first and
+// closes notepad at the end. Exit code 0 when every check held.
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "ScenarioLib.h"
+
+namespace {
+
+constexpr DWORD kWindowWaitMs = 20000;
+constexpr DWORD kCloseWaitMs = 10000;
+constexpr UINT kNotepadFileOpen = 0x101;
+
+struct ExpectedControl {
+  int id;
+  const char* className;
+};
+
+// Controls of the explorer-style Open dialog that the hook library relies on.
+const ExpectedControl kFileDialogControls[] = {
+    {1148, "ComboBoxEx32"},      // file name
+    {1121, "SHELLDLL_DefView"},  // the folder's list
+    {1136, "ComboBox"},          // file type
+    {1137, "ComboBox"},          // look in
+    {1090, "Static"},
+    {1089, "Static"},
+    {1091, "Static"},
+    {IDOK, "Button"},
+    {IDCANCEL, "Button"},
+};
+
+struct Options {
+  const char* title = nullptr;
+  const char* folder = nullptr;
+  bool notepad = false;
+};
+
+bool ParseOptions(int argc, char** argv, Options* o) {
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--notepad")) o->notepad = true;
+    else if (!std::strcmp(argv[i], "--title") && i + 1 < argc) o->title = argv[++i];
+    else if (!std::strcmp(argv[i], "--folder") && i + 1 < argc) o->folder = argv[++i];
+    else return false;
+  }
+  return o->folder && (o->notepad != (o->title != nullptr));
+}
+
+int CheckControls(HWND dialog) {
+  std::vector<scn::ChildControl> controls = scn::ListChildControls(dialog, true);
+  std::string ids;
+  for (const scn::ChildControl& c : controls) ids += " " + std::to_string(c.id);
+  scn::Log("probe: dialog controls:%s", ids.c_str());
+
+  int failures = 0;
+  for (const ExpectedControl& e : kFileDialogControls) {
+    const scn::ChildControl* c = scn::FindControl(controls, e.id);
+    if (!c) failures += scn::Fail("control %d missing", e.id);
+    else if (c->className != e.className)
+      failures += scn::Fail("control %d is %s, expected %s", e.id, c->className.c_str(), e.className);
+  }
+  if (scn::FindControl(controls, 1152))
+    failures += scn::Fail("control 1152 present in an explorer-style dialog");
+
+  const scn::ChildControl* view = scn::FindControl(controls, 1121);
+  if (view && !FindWindowExA(view->hwnd, nullptr, "SysListView32", nullptr))
+    failures += scn::Fail("the folder view holds no SysListView32");
+  return failures;
+}
+
+int CheckFolder(HWND dialog, const char* expected) {
+  std::string folder;
+  if (!scn::GetDialogFolder(dialog, &folder)) return scn::Fail("CDM_GETFOLDERPATH got no answer");
+  scn::Log("probe: dialog folder %s", folder.c_str());
+  if (lstrcmpiA(folder.c_str(), expected) != 0)
+    return scn::Fail("dialog folder is \"%s\", expected \"%s\"", folder.c_str(), expected);
+  return 0;
+}
+
+// Opens notepad's File > Open; returns notepad's main window.
+HWND OpenNotepadDialog() {
+  scn::WindowQuery query;
+  query.className = "Notepad";
+  HWND notepad = scn::WaitForTopWindow(query, kWindowWaitMs);
+  if (!notepad) return nullptr;
+  scn::Log("probe: notepad window found, process %lu", scn::ProcessOf(notepad));
+  PostMessageA(notepad, WM_COMMAND, kNotepadFileOpen, 0);
+  return notepad;
+}
+
+int CloseNotepad(HWND notepad) {
+  DWORD pid = scn::ProcessOf(notepad);
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  PostMessageA(notepad, WM_CLOSE, 0, 0);
+  bool ended = process && WaitForSingleObject(process, kCloseWaitMs) == WAIT_OBJECT_0;
+  if (process) CloseHandle(process);
+  return ended ? 0 : scn::Fail("notepad did not end after WM_CLOSE");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, &options))
+    return scn::Fail("usage: scn_filedlg_probe (--title <title> | --notepad) --folder <folder>");
+
+  HWND notepad = nullptr;
+  scn::WindowQuery query;
+  query.className = "#32770";
+  query.notProcessId = GetCurrentProcessId();
+  if (options.notepad) {
+    notepad = OpenNotepadDialog();
+    if (!notepad) return scn::Fail("no notepad window within %lu ms", kWindowWaitMs);
+    query.processId = scn::ProcessOf(notepad);
+  } else {
+    query.title = options.title;
+  }
+
+  HWND dialog = scn::WaitForTopWindow(query, kWindowWaitMs);
+  if (!dialog) return scn::Fail("no file dialog within %lu ms", kWindowWaitMs);
+  scn::Log("probe: found \"%s\" of process %lu (we are %lu)", scn::TextOf(dialog).c_str(),
+           scn::ProcessOf(dialog), GetCurrentProcessId());
+
+  int failures = CheckControls(dialog);
+  failures += CheckFolder(dialog, options.folder);
+
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  if (!scn::WaitForWindowGone(dialog, kCloseWaitMs))
+    failures += scn::Fail("the dialog stayed open after IDCANCEL");
+  if (notepad) failures += CloseNotepad(notepad);
+
+  scn::Log("probe: %s", failures ? "failed" : "all checks held");
+  return failures ? 1 : 0;
+}
