@@ -61,7 +61,9 @@ std::string DefaultBase(SHGetFolderPathAFn fn, bool& fallback) {
   return std::string();
 }
 
-std::string ExeBaseName() {
+}  // namespace
+
+std::string ApplicationName() {
   char path[MAX_PATH + 1] = "";
   GetModuleFileNameA(nullptr, path, MAX_PATH);
   std::string name = path;
@@ -71,8 +73,6 @@ std::string ExeBaseName() {
   if (dot != std::string::npos) name.resize(dot);
   return name;
 }
-
-}  // namespace
 
 SHGetFolderPathAFn FindSHGetFolderPath() {
   HMODULE shell32 = LoadLibraryA("shell32.dll");
@@ -88,7 +88,7 @@ SHGetFolderPathAFn FindSHGetFolderPath() {
   return (SHGetFolderPathAFn)fn;
 }
 
-std::string ProfileSettingsKey() { return "Software\\Obrantic\\" + ExeBaseName() + "\\Settings"; }
+std::string ProfileSettingsKey() { return "Software\\Obrantic\\" + ApplicationName() + "\\Settings"; }
 
 std::string ReadCfgDir() {
   HKEY key;

@@ -9,6 +9,9 @@
 
 typedef HRESULT(WINAPI* SHGetFolderPathAFn)(HWND, int, HANDLE, DWORD, LPSTR);
 
+// The executable's base name: the profile key's and the message boxes' name.
+std::string ApplicationName();
+
 // SHGetFolderPathA from shell32, else from shfolder (older systems have it
 // only there); null when neither has it. The providing library stays loaded.
 SHGetFolderPathAFn FindSHGetFolderPath();

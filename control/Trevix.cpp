@@ -1,6 +1,10 @@
 // Entry point of the control program.
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  return 0;
+#include <cstdlib>
+
+#include "VelmarApp.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCmd) {
+  return TheApp().Run(__argc, __argv, showCmd);
 }

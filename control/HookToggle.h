@@ -1,0 +1,31 @@
+// Installing and removing the system-wide hooks of TrevixH.dll. The library
+// is loaded by name on the first install and stays loaded until the program
+// ends; its exports are bound at run time.
+#pragma once
+#include <windows.h>
+
+#include "SharedBlock.h"
+
+class HookToggle {
+ public:
+  bool installed() const { return installed_; }
+
+  // Installs the hooks when they are not installed, removes them when they
+  // are. On install, *block becomes the hook library's view of the shared
+  // block and its hwndControl names controlWindow. A library that is missing
+  // or unusable ends the process with exit code 1 after telling the user.
+  void Toggle(HWND controlWindow, trv::SharedBlock** block);
+
+ private:
+  typedef void*(WINAPI* InstallFn)(HINSTANCE, DWORD);
+  typedef void(WINAPI* ReleaseFn)();
+
+  void Install(HWND controlWindow, trv::SharedBlock** block);
+  void Remove();
+  [[noreturn]] void FailAndExit(HWND controlWindow);
+
+  HMODULE library_ = nullptr;
+  InstallFn install_ = nullptr;
+  ReleaseFn release_ = nullptr;
+  bool installed_ = false;
+};
