@@ -1,0 +1,76 @@
+// Numbers of the resources in TrvRes.dll. Plain #defines: read by the
+// resource compiler and by the control program's C++ code alike.
+#pragma once
+
+// Dialog templates (one script each in dialogs/).
+#define IDD_ABOUT 100
+#define IDD_FAVORITES 102
+#define IDD_ITEM 144
+#define IDD_CONTROL 145
+#define IDD_SETTINGS 146
+#define IDD_UPDATE_LINKS 148
+#define IDD_HOTKEYS 153
+#define IDD_EXCEPTIONS 155
+#define IDD_OPTIONS 156
+#define IDD_HEADER 160
+
+// HTML page shown first in the header panel.
+#define IDR_HTML_HEADER 107
+
+// Tray command menu: its first pop-up is shown; the last item is the default.
+#define IDM_TRAY 131
+#define ID_TRAY_QUIT 32773
+#define ID_TRAY_SHOW 32776
+#define ID_TRAY_ABOUT 1012  // the control window's About button
+
+// Window icon and tray icon while title-bar buttons are on; tray icon otherwise.
+#define IDI_APP 128
+#define IDI_APP_IDLE 2000
+
+// Favourites tree images, in the order of the favourite kinds 0 to 4.
+#define IDI_TREE_FOLDER 1000
+#define IDI_TREE_FILE 1003
+#define IDI_TREE_SUBMENU 1002
+#define IDI_TREE_TEXT 140
+#define IDI_TREE_SEPARATOR 141
+
+// Link cursor of the About box.
+#define IDC_LINK_HAND 146
+
+// Strings. Where a text is copied into a fixed field of the shared block its
+// limit (terminator included) is noted.
+#define IDS_ABOUT_ITEM 101             // control window's system menu
+#define IDS_FILTER_PROGRAMS 1004       // exceptions page file filter
+#define IDS_FILTER_LIBRARIES 1005
+#define IDS_FILTER_ALL_FILES 32813
+#define IDS_SYS_TOPMOST 1006           // system-menu item, 64 bytes
+#define IDS_SYS_ROLLUP 1007            // system-menu item, 64 bytes
+#define IDS_MOVE_FAILED 32774
+#define IDS_RENAME_FAILED 32775
+#define IDS_OLE_INIT_FAILED 32777
+#define IDS_FAVMENU_ORGANIZE 32778     // last entry of the favourites menu
+#define IDS_DESC_FOLDER 32779          // favourites page description lines
+#define IDS_DESC_UNREADABLE 32780
+#define IDS_CONFIRM_EXIT 32781
+#define IDS_DESC_FILE 32782
+#define IDS_DESC_SUBMENU 32783
+#define IDS_DESC_TEXT 32784
+#define IDS_DESC_SEPARATOR 32785
+#define IDS_NEW_SUBMENU 32786          // name of a new submenu: must be a valid file name
+#define IDS_KIND_FOLDER 32787          // item dialog: what the target is
+#define IDS_KIND_FILE 32788
+#define IDS_KIND_MISSING 32789
+#define IDS_CONFIRM_DELETE_ALL 32790
+#define IDS_STATUS_DELETED 32791       // status line texts
+#define IDS_STATUS_READY 32792
+#define IDS_STATUS_EDITING 32793
+#define IDS_STATUS_ADDED 32794
+#define IDS_STATUS_NOT_ADDED 32795
+#define IDS_BROWSE_TARGET 32800        // item dialog folder chooser title
+#define IDS_HOOK_LIBRARY_FAILED 32801
+#define IDS_FAV_ADD_LABEL 32821        // favourites menu, 16 bytes
+#define IDS_FAV_KNOWN_LABEL 32822      // favourites menu, 16 bytes; must not begin with 32821
+#define IDS_RECENT_SUBMENU 32823       // tray menu
+#define IDS_ROOT_BROWSE 32824          // favourites root chooser
+#define IDS_ROOT_COPY_QUESTION 32825
+#define IDS_ROOT_REFUSED 32826
