@@ -75,11 +75,21 @@ void DrawRecentButton(Canvas& c) {
   DrawFolder(c, {m, Round(s * 0.12), s - m, s - Round(s * 0.18)});
   int d = Round(s * 0.6) | 1;  // odd, so that the centre falls on a pixel
   double x0 = s - d, y0 = s - d, r = d / 2.0;
-  c.Fill(Shape::Ellipse(x0 + r, y0 + r, r, r), Solid(kWhite, C(255, 255, 255)), kBlackInk);
+  bool large = s >= 32;
+  c.Fill(Shape::Ellipse(x0 + r, y0 + r, r, r), Solid(kWhite, C(255, 255, 255)), kBlackInk, large ? 1.5 : 1);
   int cx = int(x0 + r), cy = int(y0 + r);
-  int hand = std::max(1, d / 2 - 2);
-  for (int i = 0; i <= hand; ++i) c.Pixel(cx, cy - i, kBlackInk);
-  for (int i = 1; i <= std::max(1, hand - 1); ++i) c.Pixel(cx + i, cy, kBlackInk);
+  int hand = std::max(2, d / 2 - (large ? 3 : 2));
+  int thick = large ? 2 : 1;
+  // Hands at three o'clock, with hour marks on the large picture.
+  c.Fill(Shape::Rect(cx, cy - hand, cx + thick, cy + thick), kBlackInk);
+  c.Fill(Shape::Rect(cx, cy, cx + std::max(2, hand - 1) + 1, cy + thick), kBlackInk);
+  if (large) {
+    int rim = d / 2 - 3;
+    c.Pixel(cx, cy - rim, kBlackInk);
+    c.Pixel(cx, cy + rim, kBlackInk);
+    c.Pixel(cx - rim, cy, kBlackInk);
+    c.Pixel(cx + rim, cy, kBlackInk);
+  }
 }
 
 const Ink kPinRed = Gradient(kRed, C(255, 96, 90), C(190, 18, 28));
@@ -147,16 +157,16 @@ namespace {
 
 Shape Bolt(double x0, double y0, double x1, double y1) {
   auto p = [&](double fx, double fy) { return Point{x0 + fx * (x1 - x0), y0 + fy * (y1 - y0)}; };
-  return Shape::Polygon({p(0.42, 0), p(0.02, 0.56), p(0.4, 0.56), p(0.16, 1), p(0.26, 0.97), p(0.98, 0.38),
-                         p(0.6, 0.38), p(0.9, 0)});
+  return Shape::Polygon({p(0.38, 0), p(0.92, 0), p(0.64, 0.36), p(1, 0.36), p(0.28, 1),
+                         p(0.46, 0.56), p(0.1, 0.56)});
 }
 
 Ink Greyed(const Ink& ink) {
   static const int kGreyOf[16] = {kBlack, kBlack, kGrey, kGrey, kBlack, kGrey, kGrey, kSilver,
                                   kGrey, kGrey, kSilver, kSilver, kGrey, kSilver, kSilver, kWhite};
   auto grey = [](Rgba c) {
-    int l = (std::max({c.r, c.g, c.b}) + std::min({c.r, c.g, c.b})) / 2;
-    uint8_t v = uint8_t(64 + l * 170 / 255);
+    int l = (c.r * 30 + c.g * 59 + c.b * 11) / 100;
+    uint8_t v = uint8_t(80 + l * 150 / 255);
     return Rgba{v, v, v, c.a};
   };
   return {ink.vga < 0 ? -1 : kGreyOf[ink.vga], grey(ink.top), grey(ink.bottom)};
@@ -168,7 +178,7 @@ void DrawAppIcon(Canvas& c) {
   int s = c.size();
   int m = std::max(1, s / 16);
   DrawFolder(c, {0, Round(s * 0.22), s - Round(s * 0.2), s - m});
-  c.Fill(Bolt(Round(s * 0.5), 0, s, s - m), Gradient(kBlue, C(120, 180, 255), C(20, 70, 215)),
+  c.Fill(Bolt(Round(s * 0.42), 0, s, s - m), Gradient(kBlue, C(120, 180, 255), C(20, 70, 215)),
          Solid(kNavy, C(10, 30, 110)), s >= 32 ? 1.5 : 1);
 }
 
