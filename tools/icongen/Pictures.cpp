@@ -28,7 +28,7 @@ struct Box {
 
 // A closed folder seen from the front: a tab at the top left, a light line
 // under the top edge of the front.
-void DrawFolder(Canvas& c, Box b, const Ink& fill = kFolderFill) {
+void DrawFolder(Canvas& c, Box b) {
   int tabH = std::max(2, Round(b.h() * 0.2));
   int tabW = Round(b.w() * 0.4);
   Shape folder = Shape::Polygon({{double(b.x0), double(b.y0)},
@@ -38,7 +38,7 @@ void DrawFolder(Canvas& c, Box b, const Ink& fill = kFolderFill) {
                                  {double(b.x1), double(b.y1)},
                                  {double(b.x0), double(b.y1)}});
   double edge = c.size() >= 32 ? 1.5 : 1;
-  c.Fill(folder, fill, kFolderEdge, edge);
+  c.Fill(folder, kFolderFill, kFolderEdge, edge);
   int light = b.y0 + tabH + int(std::ceil(edge));
   c.Fill(Shape::Rect(b.x0 + edge, light, b.x1 - edge, light + std::max(1, c.size() / 16)), kFolderLight);
 }
@@ -92,8 +92,12 @@ void DrawRecentButton(Canvas& c) {
   }
 }
 
+namespace {
+
 const Ink kPinRed = Gradient(kRed, C(255, 96, 90), C(190, 18, 28));
 const Ink kPinEdge = Solid(kMaroon, C(110, 0, 10));
+
+}  // namespace
 
 void DrawPinSide(Canvas& c) {
   int s = c.size();
@@ -125,8 +129,8 @@ void DrawPinPressed(Canvas& c) {
   int shadow = std::max(1, Round(u));
   c.Fill(Shape::Ellipse(cx + shadow, cy + shadow, r, r), Solid(kGrey, C(0, 0, 0, 90)));
   c.Fill(Shape::Ellipse(cx, cy, r, r), Gradient(kRed, C(255, 110, 100), C(180, 10, 24)), kPinEdge, edge);
-  // The rim of the head's top, and a glint.
-  if (s >= 16) {
+  // The rim of the head's top (too fine for the small pictures), and a glint.
+  if (s >= 32) {
     double ri = r - 2.5 * u;
     Shape ring = Shape::Ellipse(cx, cy, ri, ri);
     c.Fill(ring, Gradient(kRed, C(220, 30, 36), C(255, 90, 80)), Solid(kMaroon, C(150, 10, 20)), edge * 0.75);
@@ -161,6 +165,8 @@ Shape Bolt(double x0, double y0, double x1, double y1) {
                          p(0.46, 0.56), p(0.1, 0.56)});
 }
 
+// The switched-off look: 16-colour inks become the grey of about the same
+// lightness, true colours a light grey of their luminance.
 Ink Greyed(const Ink& ink) {
   static const int kGreyOf[16] = {kBlack, kBlack, kGrey, kGrey, kBlack, kGrey, kGrey, kSilver,
                                   kGrey, kGrey, kSilver, kSilver, kGrey, kSilver, kSilver, kWhite};
