@@ -31,7 +31,7 @@ test: build
 	@cd $(NATIVE) && ctest --output-on-failure -j$(JOBS)
 
 run: dist
-	@scripts/run.sh dist/Trevalis
+	@TRV_NATIVE_BUILD=$(abspath $(NATIVE)) scripts/run.sh dist/Trevalis
 
 # Each tests/bench/*.sh prints its own figures; called with the cross and native build folders.
 bench: build
