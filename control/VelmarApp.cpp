@@ -117,8 +117,9 @@ void CVelmarApp::CloseBlock() {
   block = nullptr;  // the view stays mapped until the process ends
 }
 
-// Another control program runs: pass the command line on to it.
-void CVelmarApp::HandOver(int argc, char** argv) {
+// Another control program runs: pass the command line on to it. Returns the
+// exit code: 1 for a path too long to pass.
+int CVelmarApp::HandOver(int argc, char** argv) {
   HWND running = (HWND)(UINT_PTR)block->hwndControl;
   if (IsArg(argc, argv, "-quit")) {
     PostMessageA(running, WM_QUIT, 0, 0);
@@ -126,12 +127,14 @@ void CVelmarApp::HandOver(int argc, char** argv) {
     BroadcastFrameRepaint();
     Sleep(kQuitWaitMs);
   } else if (argc >= 3 && std::strcmp(argv[1], "-a") == 0) {
-    if (trv::WriteAddTransfer(block->szTransfer, sizeof block->szTransfer, block->szFavAddLabel,
-                              sizeof block->szFavAddLabel, argv[2]))
-      PostMessageA(running, WM_COMMAND, trv::CMD_FROM_HOOK, 9);
+    if (!trv::WriteAddTransfer(block->szTransfer, sizeof block->szTransfer,
+                               block->szFavAddLabel, sizeof block->szFavAddLabel, argv[2]))
+      return 1;
+    PostMessageA(running, WM_COMMAND, trv::CMD_FROM_HOOK, 9);
   } else {
     PostMessageA(running, WM_COMMAND, trv::CMD_FROM_HOOK, 1);
   }
+  return 0;
 }
 
 void CVelmarApp::LoadButtonIcons() {
@@ -151,9 +154,9 @@ int CVelmarApp::Run(int argc, char** argv, int showCmd) {
   if (existed) {
     HWND running = (HWND)(UINT_PTR)block->hwndControl;
     if (running && IsWindow(running)) {
-      HandOver(argc, argv);
+      exitCode = HandOver(argc, argv);
       CloseBlock();
-      return 0;
+      return exitCode;
     }
     if (quit) {
       CloseBlock();

@@ -33,7 +33,7 @@ class CVelmarApp {
   // Each returns false when the program is to end here; *exitCode tells how.
   bool LoadResources(int* exitCode);
   bool OpenBlock(bool* existed, int* exitCode);
-  void HandOver(int argc, char** argv);
+  int HandOver(int argc, char** argv);
   void LoadButtonIcons();
   int RunControlWindow(bool visible, int showCmd);
   void ShutDown();
