@@ -28,14 +28,40 @@ constexpr UINT ID_SYS_ROLLUP = 0xD220;
 
 inline HWND SlotWindow(const trv::WindowSlot* s) { return (HWND)(UINT_PTR)s->hwnd; }
 
+// The exports (HookMain.cpp).
+extern "C" {
+void* WINAPI InstallMsgHooks(HINSTANCE module, DWORD unused);
+void WINAPI ReleaseMsgHooks();
+LRESULT WINAPI CallWndRetProc(int code, WPARAM wParam, LPARAM lParam);
+LRESULT WINAPI GetMsgProc(int code, WPARAM wParam, LPARAM lParam);
+LRESULT WINAPI DebugProc(int code, WPARAM wParam, LPARAM lParam);
+}
+
 // Slots (Slots.cpp): allocation under mutex M, the per-process sweep.
 int AllocateSlot();                       // 1..128, or 0
-void SweepProcessSlots();
+void FreeSlot(trv::WindowSlot* slot);     // zeroes all of it
+// Frees this process's slots; with restoreWindows also unrolls the windows and
+// takes the added items and the property off them (not while the process ends).
+void SweepProcessSlots(bool restoreWindows);
+// The window's slot from its property, or null: no property, -1, a number
+// outside 1..128, or a slot that is not this window's.
+trv::WindowSlot* SlotOfWindow(HWND hwnd);
+trv::WindowSlot* SlotFromProperty(HWND hwnd, INT_PTR property);  // property already read
+// Window kinds that take part at all, and those of the file-dialog family.
+bool IsKnownKind(int16_t iClass);
+bool IsFileDialogKind(int16_t iClass);
 
 // Recognition and dispatch (Recognition.cpp).
 int16_t Classify(HWND hwnd);
 bool IsCaptionedWindow(HWND hwnd, trv::WindowSlot* slotOrNull);
 void HandleWindowMessage(trv::WindowSlot* slot, UINT msg, WPARAM wParam, LPARAM lParam);
+void OnWindowMessage(const CWPRETSTRUCT* msg);  // CallWndRetProc's work
+
+// Message hook (MsgHook.cpp): true when the message was taken for a button.
+bool OnQueuedMessage(MSG* msg);
+
+// Navigation to a folder (later); `folder` is an existing folder, already checked.
+void NavigateToFolder(trv::WindowSlot* slot, const char* folder);
 
 // Title-bar buttons (Buttons.cpp).
 void LayoutButtons(trv::WindowSlot* slot);

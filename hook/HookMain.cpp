@@ -1,8 +1,9 @@
-// TrevixH.dll: attach/detach and the exported entry points.
-#include <windows.h>
-
+// TrevixH.dll: attach/detach and the exported entry points. Every copy opens
+// the shared block at attach; a copy that cannot stays passive and passes
+// every message on untouched.
+#include "Hook.h"
 #include "MenuItem.h"
-#include "SharedBlock.h"
+#include "Theme.h"
 
 // Hook handles, shared by every copy of the library (12 bytes, in this order).
 #define SHARED __attribute__((section(".shared"), shared))
@@ -10,19 +11,162 @@ HHOOK g_hookCallWndRet SHARED = nullptr;
 HHOOK g_hookGetMsg SHARED = nullptr;
 HHOOK g_hookDebug SHARED = nullptr;
 
+HINSTANCE g_module;
+trv::SharedBlock* g_block;
+bool g_win9x;
+bool g_themed;
+ATOM g_atom;
+HANDLE g_mutexSlots;
+HANDLE g_mutexMenu;
+char g_exePath[280];
+
+namespace {
+
+OSVERSIONINFOA g_version;
+HANDLE g_mapping;
+
+// A busy count above this is junk: every action in progress belongs to a
+// window that holds one of the slots.
+constexpr int32_t kMaxBusyCount = trv::kSlotCount;
+
+// Maps exactly the block's size, so that a smaller mapping of the same name
+// fails here instead of faulting on some later read.
+trv::SharedBlock* MapBlock(HANDLE mapping) {
+  void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, trv::kBlockSize);
+  if (!view) return nullptr;
+  MEMORY_BASIC_INFORMATION info;
+  if (VirtualQuery(view, &info, sizeof info) != sizeof info || info.RegionSize < trv::kBlockSize) {
+    UnmapViewOfFile(view);
+    return nullptr;
+  }
+  return static_cast<trv::SharedBlock*>(view);
+}
+
+bool VersionAtLeastXp() {
+  return g_version.dwMajorVersion > 5 || (g_version.dwMajorVersion == 5 && g_version.dwMinorVersion >= 1);
+}
+
+// No library loading under the loader lock: the theme library counts only
+// when the host has loaded it already, as a themed host has.
+bool TakeThemedFlag() {
+  return VersionAtLeastXp() && GetModuleHandleA("uxtheme.dll") && ThemeIsAppThemed();
+}
+
+void TakeExePath() {
+  DWORD n = GetModuleFileNameA(nullptr, g_exePath, sizeof g_exePath);
+  if (n >= sizeof g_exePath) n = sizeof g_exePath - 1;  // XP leaves a cut name unterminated
+  g_exePath[n] = 0;
+  for (char* p = g_exePath; *p; ++p)
+    if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
+}
+
+void Attach(HINSTANCE instance) {
+  g_module = instance;
+  g_version.dwOSVersionInfoSize = sizeof g_version;
+  GetVersionExA(&g_version);
+  g_win9x = g_version.dwPlatformId != VER_PLATFORM_WIN32_NT;
+
+  g_mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, trv::kMappingName);
+  if (!g_mapping) return;
+  g_block = MapBlock(g_mapping);
+  if (!g_block) {
+    CloseHandle(g_mapping);
+    g_mapping = nullptr;
+    return;
+  }
+  g_atom = GlobalAddAtomA(trv::kPropAtom);
+  g_mutexSlots = CreateMutexA(nullptr, FALSE, trv::kMutexSlots);
+  g_mutexMenu = CreateMutexA(nullptr, FALSE, trv::kMutexMenu);
+  g_themed = TakeThemedFlag();
+  TakeExePath();
+}
+
+void Detach(bool processEnding) {
+  if (g_block) SweepProcessSlots(!processEnding);
+  trv::SharedBlock* block = g_block;
+  g_block = nullptr;
+  if (block) UnmapViewOfFile(block);
+  if (g_mapping) CloseHandle(g_mapping);
+  if (g_atom) GlobalDeleteAtom(g_atom);
+  if (g_mutexSlots) CloseHandle(g_mutexSlots);
+  if (g_mutexMenu) CloseHandle(g_mutexMenu);
+  g_mapping = g_mutexSlots = g_mutexMenu = nullptr;
+  g_atom = 0;
+}
+
+bool Active() { return g_block && g_atom && g_hookCallWndRet; }
+
+}  // namespace
+
 extern "C" {
 
-void* WINAPI InstallMsgHooks(HINSTANCE, DWORD) { return nullptr; }
-void WINAPI ReleaseMsgHooks() {}
+void* WINAPI InstallMsgHooks(HINSTANCE, DWORD) {
+  // The hooks are always set with this copy's own module: a passive copy
+  // sets none, since its hook procedures would pass everything on anyway.
+  if (g_hookCallWndRet || !g_block) return g_block;
+  if (g_version.dwPlatformId == VER_PLATFORM_WIN32_NT && g_version.dwMajorVersion == 4)
+    g_hookDebug = SetWindowsHookExA(WH_DEBUG, DebugProc, g_module, 0);
+  g_hookCallWndRet = SetWindowsHookExA(WH_CALLWNDPROCRET, CallWndRetProc, g_module, 0);
+  g_hookGetMsg = SetWindowsHookExA(WH_GETMESSAGE, GetMsgProc, g_module, 0);
+  return g_block;
+}
+
+// Waits while a menu or button action is in progress anywhere. The count is
+// kept with plain additions from many processes, so it can be left wrong:
+// a value that cannot be a count of actions (negative, or more than there are
+// slots) ends the wait rather than blocking for ever.
+static void WaitWhileBusy() {
+  for (;;) {
+    int32_t busy = *static_cast<volatile int32_t*>(&g_block->busyCount);
+    if (busy <= 0 || busy > kMaxBusyCount) return;
+    Sleep(1000);
+  }
+}
+
+void WINAPI ReleaseMsgHooks() {
+  if (g_block) WaitWhileBusy();
+  if (g_hookCallWndRet) {
+    if (g_block) SweepProcessSlots(true);
+    if (g_hookGetMsg) {
+      UnhookWindowsHookEx(g_hookGetMsg);
+      g_hookGetMsg = nullptr;
+    }
+    if (UnhookWindowsHookEx(g_hookCallWndRet)) g_hookCallWndRet = nullptr;
+  }
+  if (g_hookDebug) {
+    UnhookWindowsHookEx(g_hookDebug);
+    g_hookDebug = nullptr;
+  }
+  g_hookGetMsg = nullptr;
+}
+
 LRESULT WINAPI CallWndRetProc(int code, WPARAM wParam, LPARAM lParam) {
+  if (code >= 0 && lParam && Active()) OnWindowMessage(reinterpret_cast<const CWPRETSTRUCT*>(lParam));
   return CallNextHookEx(g_hookCallWndRet, code, wParam, lParam);
 }
+
 LRESULT WINAPI GetMsgProc(int code, WPARAM wParam, LPARAM lParam) {
+  MSG* msg = reinterpret_cast<MSG*>(lParam);
+  if (code == HC_ACTION && wParam == PM_REMOVE && msg && msg->hwnd && Active() && OnQueuedMessage(msg))
+    return 1;
   return CallNextHookEx(g_hookGetMsg, code, wParam, lParam);
 }
+
+// Windows NT 4 only: keeps the call-window-return hook to the messages it uses.
 LRESULT WINAPI DebugProc(int code, WPARAM wParam, LPARAM lParam) {
+  const DEBUGHOOKINFO* info = reinterpret_cast<const DEBUGHOOKINFO*>(lParam);
+  if (code >= 0 && info && wParam == WH_CALLWNDPROCRET && info->lParam) {
+    switch (reinterpret_cast<const CWPRETSTRUCT*>(info->lParam)->message) {
+      case WM_DESTROY: case WM_MOVE: case WM_SIZE: case WM_SETTEXT: case WM_WINDOWPOSCHANGED:
+      case WM_NCPAINT: case WM_NCACTIVATE: case WM_INITDIALOG:
+        break;
+      default:
+        return 1;
+    }
+  }
   return CallNextHookEx(g_hookDebug, code, wParam, lParam);
 }
+
 int WINAPI VMH_AddMenuItem(BYTE* dest, const char* text, DWORD id, int isPopup, int isLast) {
   WCHAR wide[trv::kMenuTextUnits] = {0};
   MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, text, -1, wide, trv::kMenuTextUnits - 1);
@@ -30,8 +174,13 @@ int WINAPI VMH_AddMenuItem(BYTE* dest, const char* text, DWORD id, int isPopup, 
                             isLast != 0);
 }
 
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    DisableThreadLibraryCalls(instance);
+    Attach(instance);
+  } else if (reason == DLL_PROCESS_DETACH) {
+    Detach(reserved != nullptr);
+  }
   return TRUE;
 }
 

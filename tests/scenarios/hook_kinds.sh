@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The hook library recognises the windows of other processes: Wine's notepad
+# and its Open dialog, a message box, a browse-for-folder dialog, and fixture
+# windows with the class names and controls of the applications it serves;
+# tool windows, child windows and windows without a system menu stay alone.
+set -uo pipefail
+source "$(dirname "$0")/lib/scenario.sh"
+
+bench_start
+cd "$BENCH_C/Trevalis"
+
+bench_wine_bg "$(scn_program hook_harness)" 'C:\Trevalis\TrevixH.dll'
+harness=$BENCH_BG_PID
+
+bench_wine "$(scn_program hook_check)" Kinds Notepad || scn_fail "recognition checks failed"
+bench_wait "$harness" 20 || scn_fail "the harness did not release the hooks cleanly (exit $?)"
+scn_pass

@@ -1,0 +1,72 @@
+// Plays the control program's part for the hook scenarios: creates the shared
+// block with the test settings, loads TrevixH.dll, installs the hooks, sets
+// the event "TrvHookHarnessReady" and runs until "TrvHookHarnessStop" is set
+// or its window is closed; then releases the hooks.
+//   hook_harness [path of TrevixH.dll]
+// Exit code 0 when install and release went as they should.
+#include <windows.h>
+
+#include "ScenarioLib.h"
+#include "hook_common.h"
+
+namespace {
+
+LRESULT CALLBACK HarnessProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CLOSE) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+HWND CreateControlWindow() {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = HarnessProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "TrvHookHarness";
+  RegisterClassA(&wc);
+  return CreateWindowExA(0, wc.lpszClassName, "hook harness", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
+                         nullptr, wc.hInstance, nullptr);
+}
+
+void RunUntilStopped(HANDLE stop) {
+  for (;;) {
+    DWORD r = MsgWaitForMultipleObjects(1, &stop, FALSE, INFINITE, QS_ALLINPUT);
+    if (r == WAIT_OBJECT_0) return;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) return;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* dllPath = argc > 1 ? argv[1] : "TrevixH.dll";
+  HANDLE mapping;
+  trv::SharedBlock* own = hk::CreateBlock(&mapping);
+  if (!own) return scn::Fail("hook_harness: cannot create the block (error %lu)", GetLastError());
+  HANDLE stop = CreateEventA(nullptr, TRUE, FALSE, hk::kStopEvent);
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, hk::kReadyEvent);
+
+  HMODULE dll = LoadLibraryA(dllPath);
+  if (!dll) return scn::Fail("hook_harness: cannot load %s (error %lu)", dllPath, GetLastError());
+  auto install = reinterpret_cast<hk::InstallFn>(GetProcAddress(dll, "InstallMsgHooks"));
+  auto release = reinterpret_cast<hk::ReleaseFn>(GetProcAddress(dll, "ReleaseMsgHooks"));
+  if (!install || !release) return scn::Fail("hook_harness: exports missing");
+  auto* block = static_cast<trv::SharedBlock*>(install(dll, 0));
+  if (!block) return scn::Fail("hook_harness: InstallMsgHooks returned null");
+  HWND control = CreateControlWindow();
+  block->hwndControl = hk::HandleValue(control);
+  scn::Log("hook_harness: hooks installed, control window %p", (void*)control);
+  SetEvent(ready);
+
+  RunUntilStopped(stop);
+  release();
+  scn::Log("hook_harness: hooks released");
+  DestroyWindow(control);
+  return 0;
+}
