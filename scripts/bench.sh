@@ -26,6 +26,8 @@ BENCH_BG_PIDS=()
 
 bench_die() {
   echo "bench: $*" >&2
+  # Called inside $(...) the exit would only end the subshell: end the script.
+  [ "$BASHPID" = "$$" ] || kill -TERM $$
   exit 1
 }
 

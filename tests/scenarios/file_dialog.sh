@@ -19,7 +19,7 @@ echo "dialog at ${SCN_X},${SCN_Y} size ${SCN_W}x${SCN_H}"
 [ "$(bench_pixel "$BENCH_RUN/dialog.png" $((SCN_X + SCN_W / 2)) $((SCN_Y + 5)))" != "#000000" ] ||
   scn_fail "the dialog has no title bar"
 
-bench_wine "$(scn_program scn_filedlg_probe)" --title "$title" --folder 'C:\Trevalis' ||
+bench_wine "$(scn_program scn_filedlg_probe)" --title "$title" --folder 'C:\Trevalis' --answer ansi ||
   scn_fail "the probe failed"
 bench_wait "$opener" 10 || scn_fail "the dialog's program did not end cleanly (exit $?)"
 scn_pass

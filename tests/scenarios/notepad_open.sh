@@ -12,7 +12,7 @@ cd "$BENCH_C/Trevalis"
 bench_wine_bg notepad
 notepad=$BENCH_BG_PID
 
-bench_wine "$(scn_program scn_filedlg_probe)" --notepad --folder 'C:\Trevalis' ||
+bench_wine "$(scn_program scn_filedlg_probe)" --notepad --folder 'C:\Trevalis' --answer utf16 ||
   scn_fail "the probe failed"
 bench_wait "$notepad" 10 || scn_fail "notepad did not end cleanly (exit $?)"
 scn_pass

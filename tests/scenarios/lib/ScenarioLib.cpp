@@ -176,7 +176,7 @@ bool SendWithRemoteBuffer(HWND hwnd, UINT msg, WPARAM wParam, void* buffer, size
   return remote.Read(buffer, size);
 }
 
-bool GetDialogFolder(HWND dialog, std::string* folder, DWORD timeoutMs) {
+bool GetDialogFolder(HWND dialog, std::string* folder, bool* utf16, DWORD timeoutMs) {
   // Room for MAX_PATH UTF-16 characters; wParam counts characters.
   char buffer[2 * MAX_PATH + 2] = {};
   LRESULT length = 0;
@@ -184,7 +184,9 @@ bool GetDialogFolder(HWND dialog, std::string* folder, DWORD timeoutMs) {
                             timeoutMs, &length) ||
       length <= 0)
     return false;
-  if (LooksUtf16(buffer, sizeof buffer)) {
+  bool wide = LooksUtf16(buffer, sizeof buffer);
+  if (utf16) *utf16 = wide;
+  if (wide) {
     char ansi[MAX_PATH * 2] = "";
     WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const wchar_t*>(buffer), -1, ansi,
                         sizeof ansi, nullptr, nullptr);

@@ -82,8 +82,10 @@ bool SendWithRemoteBuffer(HWND hwnd, UINT msg, WPARAM wParam, void* buffer, size
 
 // The folder a file dialog of another process shows (CDM_GETFOLDERPATH).
 // Unicode dialogs answer in UTF-16, ANSI ones in the code page; either way
-// the folder comes back as ANSI. False when the dialog does not answer.
-bool GetDialogFolder(HWND dialog, std::string* folder, DWORD timeoutMs = 5000);
+// the folder comes back as ANSI; `utf16` (optional) tells which it was.
+// False when the dialog does not answer.
+bool GetDialogFolder(HWND dialog, std::string* folder, bool* utf16 = nullptr,
+                     DWORD timeoutMs = 5000);
 
 struct Process {
   HANDLE handle = nullptr;

@@ -1,7 +1,7 @@
 // Finds a file dialog that another process shows, checks its controls and
 // its folder from outside, and closes it.
-//   scn_filedlg_probe --title <dialog title> --folder <expected folder>
-//   scn_filedlg_probe --notepad --folder <expected folder>
+//   scn_filedlg_probe --title <dialog title> --folder <expected folder> [--answer ansi|utf16]
+//   scn_filedlg_probe --notepad --folder <expected folder> [--answer ansi|utf16]
 // With --notepad it opens File > Open of the running notepad first and
 // closes notepad at the end. Exit code 0 when every check held.
 #include <windows.h>
@@ -38,6 +38,7 @@ const ExpectedControl kFileDialogControls[] = {
 struct Options {
   const char* title = nullptr;
   const char* folder = nullptr;
+  const char* answer = nullptr;  // encoding CDM_GETFOLDERPATH must answer in
   bool notepad = false;
 };
 
@@ -46,6 +47,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     if (!std::strcmp(argv[i], "--notepad")) o->notepad = true;
     else if (!std::strcmp(argv[i], "--title") && i + 1 < argc) o->title = argv[++i];
     else if (!std::strcmp(argv[i], "--folder") && i + 1 < argc) o->folder = argv[++i];
+    else if (!std::strcmp(argv[i], "--answer") && i + 1 < argc) o->answer = argv[++i];
     else return false;
   }
   return o->folder && (o->notepad != (o->title != nullptr));
@@ -73,12 +75,16 @@ int CheckControls(HWND dialog) {
   return failures;
 }
 
-int CheckFolder(HWND dialog, const char* expected) {
+int CheckFolder(HWND dialog, const char* expected, const char* answer) {
   std::string folder;
-  if (!scn::GetDialogFolder(dialog, &folder)) return scn::Fail("CDM_GETFOLDERPATH got no answer");
-  scn::Log("probe: dialog folder %s", folder.c_str());
+  bool utf16 = false;
+  if (!scn::GetDialogFolder(dialog, &folder, &utf16))
+    return scn::Fail("CDM_GETFOLDERPATH got no answer");
+  scn::Log("probe: dialog folder %s (answered in %s)", folder.c_str(), utf16 ? "UTF-16" : "ANSI");
   if (lstrcmpiA(folder.c_str(), expected) != 0)
     return scn::Fail("dialog folder is \"%s\", expected \"%s\"", folder.c_str(), expected);
+  if (answer && std::strcmp(answer, utf16 ? "utf16" : "ansi") != 0)
+    return scn::Fail("the dialog answered in %s, expected %s", utf16 ? "utf16" : "ansi", answer);
   return 0;
 }
 
@@ -107,7 +113,8 @@ int CloseNotepad(HWND notepad) {
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, &options))
-    return scn::Fail("usage: scn_filedlg_probe (--title <title> | --notepad) --folder <folder>");
+    return scn::Fail("usage: scn_filedlg_probe (--title <title> | --notepad) --folder <folder>"
+                     " [--answer ansi|utf16]");
 
   HWND notepad = nullptr;
   scn::WindowQuery query;
@@ -127,7 +134,7 @@ int main(int argc, char** argv) {
            scn::ProcessOf(dialog), GetCurrentProcessId());
 
   int failures = CheckControls(dialog);
-  failures += CheckFolder(dialog, options.folder);
+  failures += CheckFolder(dialog, options.folder, options.answer);
 
   PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   if (!scn::WaitForWindowGone(dialog, kCloseWaitMs))
