@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # -cf with an existing folder on a first start makes it the configuration
 # folder, and the next start finds it again through CfgDir; -cf with a
-# missing folder falls back to the default one. Each start is a new logon
+# missing folder falls back to the default one. -v shows the window. Each start is a new logon
 # (all Wine processes ended), so that every start creates the block.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
@@ -15,13 +15,19 @@ new_logon() {
   timeout 10 wineserver -w >/dev/null 2>&1
 }
 
-# Starts Trevix with the given arguments, checks nPixelsLeft, ends it with -quit.
+# Starts Trevix with the given arguments, checks nPixelsLeft and whether the
+# window shows, ends it with -quit.
 run_once() {
-  local pixels="$1" pid
-  shift
+  local pixels="$1" shown="$2" pid
+  shift 2
   bench_wine_bg Trevix.exe "$@"
   pid=$BENCH_BG_PID
   bench_wine "$probe" expect-pixels "$pixels" || scn_fail "Trevix $*: wrong settings"
+  if [ "$shown" = shown ]; then
+    bench_wine "$probe" expect-shown 1 || scn_fail "Trevix $*: not shown"
+  else
+    bench_wine "$probe" expect-hidden || scn_fail "Trevix $*: shown"
+  fi
   bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
   bench_wait "$pid" 10 || scn_fail "Trevix $* did not end cleanly (exit $?)"
   new_logon
@@ -30,12 +36,15 @@ run_once() {
 bench_wine "$probe" prepare-settings 'C:\cfgA' 5 || scn_fail "no settings file"
 bench_wine "$probe" prepare-settings default 6 || scn_fail "no settings file"
 
-run_once 5 -cf 'C:\cfgA'
+run_once 5 hidden -cf 'C:\cfgA'
 bench_wine "$probe" expect-cfgdir 'C:\cfgA' || scn_fail "CfgDir not written"
-run_once 5
+run_once 5 shown -v
 bench_wine "$probe" expect-cfgdir 'C:\cfgA' || scn_fail "CfgDir changed"
+# Options are compared whole and case-sensitively: these start normally.
+run_once 5 hidden -V
+run_once 5 hidden /cf 'C:\missing'
 
-run_once 6 -cf 'C:\missing'
+run_once 6 hidden -cf 'C:\missing'
 bench_wine "$probe" expect-cfgdir default || scn_fail "CfgDir not the default"
 [ ! -e "$BENCH_C/missing" ] || scn_fail "the missing folder was created"
 scn_pass

@@ -26,7 +26,10 @@ bench_wine "$probe" expect-transfer 'C:\Work' || scn_fail "an over-long -a path 
 
 # A plain second start shows the window on tab 1, whatever tab it showed last.
 bench_wine "$probe" show-tab 3 && bench_wine "$probe" expect-shown 3 || scn_fail "1014/3"
+bench_wine "$probe" delete-settings default || scn_fail "no settings.cfg to delete"
 bench_wine "$probe" hide && bench_wine "$probe" expect-hidden || scn_fail "hide"
+bench_wine "$probe" expect-setting default 'nPixelsLeft = 7' || scn_fail "hiding did not save"
+bench_wine "$probe" show-tab 6 && bench_wine "$probe" expect-hidden || scn_fail "1014/6 showed"
 bench_wine Trevix.exe || scn_fail "the second start did not end cleanly"
 bench_wine "$probe" expect-shown 1 || scn_fail "the second start did not show tab 1"
 kill -0 "$first" 2>/dev/null || scn_fail "the first program ended"

@@ -154,6 +154,24 @@ int CheckIconArea(const trv::SharedBlock& b, int area, const char* file) {
   return 0;
 }
 
+// The system-wide hooks are in place when retrieving a message of our own
+// maps the hook library into this process.
+bool HooksReachUs() {
+  HWND window = CreateWindowA("STATIC", "probe", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                              nullptr, nullptr);
+  DWORD start = GetTickCount();
+  bool loaded = false;
+  while (!loaded && GetTickCount() - start < kWaitMs) {
+    PostMessageA(window, WM_NULL, 0, 0);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    loaded = GetModuleHandleA("TrevixH.dll") != nullptr;
+    if (!loaded) Sleep(scn::kPollMs);
+  }
+  DestroyWindow(window);
+  return loaded;
+}
+
 int CheckFirstStart() {
   std::unique_ptr<trv::SharedBlock> b;
   HWND hwnd = WaitForControl(&b);
@@ -187,6 +205,7 @@ int CheckFirstStart() {
         "exceptions not from the file");
   check(!std::strcmp(b->szFavAddLabel, "Add favourite"), "szFavAddLabel not from TrvRes");
   check(b->cxDialogMax == 1024 * 95 / 100, "cxDialogMax not from the screen");
+  check(HooksReachUs(), "the hooks are not installed");
   scn::Log("probe: first start checked, %d failure(s)", failures);
   return failures ? 1 : 0;
 }
