@@ -63,6 +63,7 @@ CTrevixDlg::CTrevixDlg() : Dialog(IDD_CONTROL) {}
 
 CTrevixDlg::~CTrevixDlg() {
   if (icon_) DestroyIcon(icon_);
+  if (smallIcon_) DestroyIcon(smallIcon_);
 }
 
 bool CTrevixDlg::OnInit() {
@@ -79,8 +80,11 @@ bool CTrevixDlg::OnInit() {
 
   icon_ = (HICON)LoadImageA(framework::ResourceModule(), MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON, 0,
                             0, LR_DEFAULTSIZE);
+  smallIcon_ = (HICON)LoadImageA(framework::ResourceModule(), MAKEINTRESOURCEA(IDI_APP),
+                                 IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                 GetSystemMetrics(SM_CYSMICON), 0);
   SendMessageA(hwnd(), WM_SETICON, ICON_BIG, (LPARAM)icon_);
-  SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, (LPARAM)icon_);
+  SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, (LPARAM)smallIcon_);
 
   CreatePages();
   HWND tabs = Item(IDC_PAGE_TABS);
@@ -280,8 +284,55 @@ INT_PTR CTrevixDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_QUERYDRAGICON:
       return (INT_PTR)icon_;
+    case WM_NCHITTEST:
+      if (InSizeGrip(lParam)) {
+        SetMsgResult(HTBOTTOMRIGHT);
+        return TRUE;
+      }
+      break;
+    case WM_PAINT:
+      Paint();
+      return TRUE;
   }
   return Dialog::OnMessage(msg, wParam, lParam);
+}
+
+bool CTrevixDlg::InSizeGrip(LPARAM screenPoint) const {
+  POINT pt = {(short)LOWORD(screenPoint), (short)HIWORD(screenPoint)};
+  ScreenToClient(hwnd(), &pt);
+  RECT client;
+  GetClientRect(hwnd(), &client);
+  return pt.x >= client.right - 16 && pt.x < client.right && pt.y >= client.bottom - 16 &&
+         pt.y < client.bottom;
+}
+
+// The background is erased through WM_ERASEBKGND; the children paint themselves.
+void CTrevixDlg::Paint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd(), &ps);
+  RECT client;
+  GetClientRect(hwnd(), &client);
+  if (IsIconic(hwnd())) {
+    DrawIcon(dc, (client.right - GetSystemMetrics(SM_CXICON)) / 2,
+             (client.bottom - GetSystemMetrics(SM_CYICON)) / 2, icon_);
+  } else {
+    HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+    HPEN highlight = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+    HGDIOBJ old = SelectObject(dc, shadow);
+    int right = client.right, bottom = client.bottom;
+    for (int pair = 0; pair < 4; ++pair) {
+      int d = 4 + 4 * pair;
+      for (int line = 0; line < 3; ++line) {
+        SelectObject(dc, line < 2 ? shadow : highlight);
+        MoveToEx(dc, right - d + line, bottom, nullptr);
+        LineTo(dc, right, bottom - d + line);
+      }
+    }
+    SelectObject(dc, old);
+    DeleteObject(shadow);
+    DeleteObject(highlight);
+  }
+  EndPaint(hwnd(), &ps);
 }
 
 void CTrevixDlg::EnforceMinimumSize(WINDOWPOS* pos) {

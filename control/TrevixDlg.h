@@ -53,6 +53,8 @@ class CTrevixDlg : public framework::Dialog {
   void TakeFavoriteRequest();
   void ForwardKey(UINT key);
   void EnforceMinimumSize(WINDOWPOS* pos);
+  bool InSizeGrip(LPARAM screenPoint) const;
+  void Paint();
   trv::PageChecks CurrentPageChecks() const;
 
   std::vector<std::unique_ptr<framework::Dialog>> pages_;  // in tab order
@@ -60,5 +62,6 @@ class CTrevixDlg : public framework::Dialog {
   bool trayIconChecked_ = true;  // the settings page's check box, once it exists
   int headerWidth_ = -1;
   HICON icon_ = nullptr;
+  HICON smallIcon_ = nullptr;
   trv::FavoriteRequest lastFavoriteRequest_;
 };
