@@ -207,8 +207,8 @@ WTEST(Framework, ChildPagesInTabControl) {
   WCHECK(GetWindowLongA(h.page1.hwnd(), GWL_STYLE) & WS_CHILD);
   h.page2.name = "second";
   h.page2.UpdateData(false);
-  WCHECK_STR(ItemText(h.page2.hwnd(), ID_NAME).c_str(), "second");
-  WCHECK_STR(ItemText(h.page1.hwnd(), ID_NAME).c_str(), "alpha");
+  WCHECK_STRING(ItemText(h.page2.hwnd(), ID_NAME), "second");
+  WCHECK_STRING(ItemText(h.page1.hwnd(), ID_NAME), "alpha");
   // Destroying the host takes the pages' windows; the page objects remain.
   h.Destroy();
   WCHECK(h.page1.hwnd() == nullptr);
