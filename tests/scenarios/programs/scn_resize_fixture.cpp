@@ -1,0 +1,110 @@
+// File dialogs that cannot size themselves, for the resize scenario:
+//   scn_resize_fixture old <title>      Wine's old two-list Open dialog (no
+//                                       OFN_EXPLORER, with a hook procedure)
+//   scn_resize_fixture toolbar <title>  a dialog of ours with the standard
+//                                       file dialog's control ids, a toolbar
+//                                       1088 and an application's extra
+//                                       template (a child "#32770")
+// Each shows its dialog until it is cancelled. Exit code 0 then.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstring>
+
+#include "ScenarioLib.h"
+
+namespace {
+
+UINT_PTR CALLBACK OldStyleHook(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+int ShowOldStyle(const char* title) {
+  char file[MAX_PATH] = "";
+  OPENFILENAMEA ofn = {};
+  ofn.lStructSize = sizeof ofn;
+  ofn.lpstrFilter = "All files (*.*)\0*.*\0";
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof file;
+  ofn.lpstrTitle = title;
+  ofn.lpstrInitialDir = "C:\\";
+  ofn.Flags = OFN_ENABLEHOOK | OFN_HIDEREADONLY;
+  ofn.lpfnHook = OldStyleHook;
+  GetOpenFileNameA(&ofn);
+  DWORD error = CommDlgExtendedError();
+  return error ? scn::Fail("GetOpenFileNameA failed, CommDlgExtendedError %lu", error) : 0;
+}
+
+// A dialog template without controls: the procedures create them, so that
+// they exist when the dialog's WM_INITDIALOG has been handled.
+struct EmptyTemplate {
+  DLGTEMPLATE header;
+  WORD menu, windowClass, title;
+};
+
+EmptyTemplate MakeTemplate(DWORD style, short cx, short cy) {
+  EmptyTemplate t = {};
+  t.header.style = style;
+  t.header.cx = cx;
+  t.header.cy = cy;
+  return t;
+}
+
+HWND Control(HWND parent, const char* cls, const char* text, int id, DWORD style, int x, int y, int cx,
+             int cy) {
+  return CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
+                         nullptr);
+}
+
+// Below-left of the name box (moves down) and right of the list (moves right).
+INT_PTR CALLBACK ExtraTemplateProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
+  if (msg != WM_INITDIALOG) return FALSE;
+  Control(dlg, "BUTTON", "Below", 3001, BS_PUSHBUTTON, 10, 300, 80, 22);
+  Control(dlg, "BUTTON", "Beside", 3002, BS_PUSHBUTTON, 420, 60, 80, 22);
+  return FALSE;
+}
+
+INT_PTR CALLBACK ToolbarDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+  if (msg == WM_COMMAND && (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK)) {
+    EndDialog(dlg, 0);
+    return TRUE;
+  }
+  if (msg != WM_INITDIALOG) return FALSE;
+  static EmptyTemplate extra = MakeTemplate(WS_CHILD | WS_VISIBLE | DS_CONTROL, 340, 220);
+  HWND tmpl = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), &extra.header, dlg, ExtraTemplateProc, 0);
+  SetWindowPos(tmpl, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+  Control(dlg, "STATIC", "Look in:", 1091, 0, 10, 12, 60, 20);
+  Control(dlg, "COMBOBOX", "", 1137, CBS_DROPDOWNLIST, 80, 10, 200, 200);
+  Control(dlg, "ToolbarWindow32", "", 1088, CCS_NORESIZE | CCS_NODIVIDER, 290, 8, 120, 26);
+  Control(dlg, "LISTBOX", "", 1120, 0, 10, 40, 400, 200);
+  Control(dlg, "STATIC", "", 1121, 0, 10, 40, 400, 200);
+  Control(dlg, "STATIC", "File name:", 1090, 0, 10, 252, 70, 20);
+  Control(dlg, "EDIT", "", 1152, WS_BORDER, 90, 250, 220, 22);
+  Control(dlg, "STATIC", "Files of type:", 1089, 0, 10, 282, 70, 20);
+  Control(dlg, "COMBOBOX", "", 1136, CBS_DROPDOWNLIST, 90, 280, 220, 200);
+  Control(dlg, "BUTTON", "Open", IDOK, BS_DEFPUSHBUTTON, 330, 250, 80, 22);
+  Control(dlg, "BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON, 330, 280, 80, 22);
+  return TRUE;
+}
+
+int ShowToolbarDialog(const char* title) {
+  LoadLibraryA("comctl32.dll");  // registers ToolbarWindow32
+  struct {
+    DLGTEMPLATE header;
+    WORD menu, windowClass;
+    WCHAR title[128];
+  } t = {};
+  t.header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  t.header.cx = 290;
+  t.header.cy = 210;
+  MultiByteToWideChar(CP_ACP, 0, title, -1, t.title, 127);
+  DialogBoxIndirectParamA(GetModuleHandleA(nullptr), &t.header, nullptr, ToolbarDialogProc, 0);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "old") == 0) return ShowOldStyle(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "toolbar") == 0) return ShowToolbarDialog(argv[2]);
+  return scn::Fail("usage: scn_resize_fixture old|toolbar <title>");
+}
