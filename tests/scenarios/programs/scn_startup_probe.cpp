@@ -227,18 +227,22 @@ int SendToControl(UINT msg, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+// Polls until the window is visible on the tab (the window shows before its tab changes).
 int ExpectShown(int tab) {
   std::unique_ptr<trv::SharedBlock> b;
   HWND hwnd = WaitForControl(&b);
   if (!hwnd) return scn::Fail("no control program came up");
   DWORD start = GetTickCount();
-  while (!IsWindowVisible(hwnd)) {
-    if (GetTickCount() - start >= kWaitMs) return scn::Fail("the control window stays hidden");
+  LRESULT current = -1;
+  for (;;) {
+    bool visible = IsWindowVisible(hwnd);
+    current = SendMessageA(GetDlgItem(hwnd, kTabControl), TCM_GETCURSEL, 0, 0);
+    if (visible && current == tab - 1) return 0;
+    if (GetTickCount() - start >= kWaitMs) break;
     Sleep(scn::kPollMs);
   }
-  LRESULT current = SendMessageA(GetDlgItem(hwnd, kTabControl), TCM_GETCURSEL, 0, 0);
-  if (current != tab - 1) return scn::Fail("tab %d is selected, expected %d", (int)current + 1, tab);
-  return 0;
+  if (!IsWindowVisible(hwnd)) return scn::Fail("the control window stays hidden");
+  return scn::Fail("tab %d is selected, expected %d", (int)current + 1, tab);
 }
 
 int ExpectHidden() {
