@@ -1,0 +1,166 @@
+#include "RecentImport_win.h"
+
+#include <shlobj.h>
+
+#include <vector>
+
+#include "RecentImport.h"
+#include "ShellUtil.h"
+#include "Shortcuts.h"
+
+namespace trv {
+namespace {
+
+constexpr char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+constexpr DWORD kRecentValueSize = 270;
+
+uint64_t TimeValue(const FILETIME& t) { return FileTimeValue(t.dwLowDateTime, t.dwHighDateTime); }
+
+std::string AnsiLower(const std::string& s) {
+  std::string out = s;
+  if (!out.empty()) CharLowerBuffA(&out[0], DWORD(out.size()));
+  return out;
+}
+
+// The import shows nothing: a shortcut that can't be read is just skipped.
+void IgnoreMessage(HWND, const char*) {}
+
+class QuietShortcutMessages {
+ public:
+  QuietShortcutMessages() : previous_(SetShortcutMessageFn(IgnoreMessage)) {}
+  ~QuietShortcutMessages() { SetShortcutMessageFn(previous_); }
+  QuietShortcutMessages(const QuietShortcutMessages&) = delete;
+  QuietShortcutMessages& operator=(const QuietShortcutMessages&) = delete;
+
+ private:
+  ShortcutMessageFn previous_;
+};
+
+bool ShellLinksAvailable() {
+  IShellLinkA* link = nullptr;
+  HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(&link));
+  if (FAILED(hr)) return false;
+  IPersistFile* file = nullptr;
+  hr = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+  if (SUCCEEDED(hr)) file->Release();
+  link->Release();
+  return SUCCEEDED(hr);
+}
+
+struct FoundLink {
+  std::string name;
+  uint64_t lastAccess;  // of the shortcut file itself
+};
+
+// All shortcut files of the folder, taken before any is read or deleted.
+std::vector<FoundLink> FindShortcuts(const std::string& folder) {
+  std::vector<FoundLink> found;
+  std::string pattern = folder + "\\*.lnk";
+  if (pattern.size() >= MAX_PATH) return found;
+  WIN32_FIND_DATAA fd;
+  HANDLE find = FindFirstFileA(pattern.c_str(), &fd);
+  if (find == INVALID_HANDLE_VALUE) return found;
+  do {
+    if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsLinkFileName(fd.cFileName))
+      found.push_back(FoundLink{fd.cFileName, TimeValue(fd.ftLastAccessTime)});
+  } while (FindNextFileA(find, &fd));
+  FindClose(find);
+  return found;
+}
+
+enum class Target { kFolder, kGone, kUnknown };
+
+// kGone only when the path is surely not there: not found on a drive or
+// share that answers. A drive that is out or a server that is down is
+// kUnknown, and so is a file where the folder was.
+Target CheckTarget(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES)
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Target::kFolder : Target::kUnknown;
+  DWORD error = GetLastError();
+  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return Target::kUnknown;
+  std::string root = PathRoot(path);
+  if (root.empty()) return Target::kUnknown;
+  DWORD rootAttributes = GetFileAttributesA(root.c_str());
+  bool rootThere = rootAttributes != INVALID_FILE_ATTRIBUTES &&
+                   (rootAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  return rootThere ? Target::kGone : Target::kUnknown;
+}
+
+// Shortcuts to folders become candidates; one whose folder is gone is
+// deleted, shortcuts to files are left alone.
+void AddShortcutTarget(const std::string& link, uint64_t lastAccess, CDirTimes* candidates) {
+  if (link.size() >= MAX_PATH) return;
+  WIN32_FIND_DATAA target;
+  char path[MAX_PATH];
+  if (ReadShortcut(nullptr, link.c_str(), &target, path, nullptr, FALSE) != S_OK) return;
+  if (!path[0] || !(target.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+  switch (CheckTarget(path)) {
+    case Target::kFolder:
+      candidates->Add(path, lastAccess);
+      break;
+    case Target::kGone:
+      DeleteFileA(link.c_str());
+      break;
+    case Target::kUnknown:
+      break;
+  }
+}
+
+FolderState ProbeFolder(const std::string& path) {
+  FolderState state{false, false, kUnknownAccessTime};
+  if (!IsFolder(path.c_str())) return state;
+  state.exists = true;
+  // Shared for everything: others may go on using the folder meanwhile.
+  HANDLE folder = CreateFileA(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return state;
+  FILETIME lastAccess;
+  if (GetFileTime(folder, nullptr, &lastAccess, nullptr)) {
+    state.opened = true;
+    state.lastAccess = TimeValue(lastAccess);
+  }
+  CloseHandle(folder);
+  return state;
+}
+
+}  // namespace
+
+bool WindowsRecentFolder(std::string* folder) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kShellFoldersKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return false;
+  char value[kRecentValueSize + 1] = {};  // the last byte ends any value
+  DWORD type = 0;
+  DWORD size = kRecentValueSize;
+  LONG status = RegQueryValueExA(key, "Recent", nullptr, &type, reinterpret_cast<BYTE*>(value),
+                                 &size);
+  RegCloseKey(key);
+  if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
+  std::string path = WithoutTrailingBackslash(value);
+  if (path.empty() || path.size() >= MAX_PATH || !IsFolder(value)) return false;
+  *folder = path;
+  return true;
+}
+
+int ImportWindowsRecent(SharedBlock* block) {
+  if (!block || !block->RecentFromWin) return 0;
+  std::string folder;
+  if (!WindowsRecentFolder(&folder)) return 0;
+  std::vector<FoundLink> links = FindShortcuts(folder);
+  if (links.empty()) return 0;
+  if (!ShellLinksAvailable()) return 1;
+
+  QuietShortcutMessages quiet;
+  CDirTimes candidates;
+  for (const FoundLink& link : links)
+    AddShortcutTarget(folder + "\\" + link.name, link.lastAccess, &candidates);
+  // The old list is read only now: folders used meanwhile are not lost.
+  MergeIntoRecentList(block, std::move(candidates), ReadRecentEntries(block), ProbeFolder,
+                      AnsiLower);
+  return 1;
+}
+
+}  // namespace trv
