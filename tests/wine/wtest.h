@@ -59,6 +59,15 @@ inline int RunAll(const char* filter = nullptr) {
   return failed == 0 && passed > 0 ? 0 : 1;
 }
 
+inline void CheckStr(const char* file, int line, const char* ea, const char* eb,
+                     const char* a, const char* b) {
+  if (a && b && std::strcmp(a, b) == 0) return;
+  char m[1024];
+  std::snprintf(m, sizeof m, "%s == %s (\"%.400s\" vs \"%.400s\")", ea, eb,
+                a ? a : "(null)", b ? b : "(null)");
+  Fail(file, line, m);
+}
+
 }  // namespace wtest
 
 #define WTEST(group, name)                                                  \
@@ -81,13 +90,5 @@ inline int RunAll(const char* filter = nullptr) {
     }                                                                       \
   } while (0)
 
-#define WCHECK_STR(a, b)                                                    \
-  do {                                                                      \
-    const char* wa_ = (a); const char* wb_ = (b);                           \
-    if (!wa_ || !wb_ || std::strcmp(wa_, wb_) != 0) {                       \
-      char m_[1024];                                                        \
-      std::snprintf(m_, sizeof m_, "%s == %s (\"%.400s\" vs \"%.400s\")",   \
-                    #a, #b, wa_ ? wa_ : "(null)", wb_ ? wb_ : "(null)");    \
-      wtest::Fail(__FILE__, __LINE__, m_);                                  \
-    }                                                                       \
-  } while (0)
+// A function call, so that temporaries such as `Name().c_str()` live until the comparison is done.
+#define WCHECK_STR(a, b) wtest::CheckStr(__FILE__, __LINE__, #a, #b, (a), (b))
