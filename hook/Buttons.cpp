@@ -92,11 +92,12 @@ void DrawThemedBackground(HWND hwnd, HDC dc, const RECT& r, bool pressed) {
   ThemeClose(theme);
 }
 
-void DrawPin(HWND hwnd, HDC dc, const RECT& r, bool pressed) {
+bool DrawPin(HWND hwnd, HDC dc, const RECT& r, bool pressed) {
   HTHEMEDATA theme = ThemeOpen(hwnd, L"EXPLORERBAR");
-  if (!theme) return;
-  ThemeDrawBackground(theme, dc, kThemePartHeaderPin, pressed ? 4 : 1, &r);
+  if (!theme) return false;
+  bool drawn = ThemeDrawBackground(theme, dc, kThemePartHeaderPin, pressed ? 4 : 1, &r);
   ThemeClose(theme);
+  return drawn;
 }
 
 // The icon for image n at edge `size`: from the block's image area when it
@@ -278,10 +279,8 @@ void DrawButton(HDC dc, WindowSlot* s, int i, bool pressed) {
   if (kind == BTN_TOPMOST && s->btnImage[i] == IMG_TOPMOST_ON) pressed = true;
   if (DrawThemed()) {
     DrawThemedBackground(hwnd, dc, r, pressed);
-    if (kind == BTN_TOPMOST) {
-      DrawPin(hwnd, dc, r, pressed);
-      return;
-    }
+    // A theme without the header pin gets the button's own image instead.
+    if (kind == BTN_TOPMOST && DrawPin(hwnd, dc, r, pressed)) return;
   } else {
     DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
   }
@@ -298,6 +297,7 @@ int ButtonMouse(WindowSlot* s, POINT pt, UINT msg, int hotKeyButton) {
       TrackHot(s, hwnd, x, y);
       return 0;
     case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:  // a quick second click is a press too, not a caption double click
       return PressButton(s, hwnd, x, y, hotKeyButton);
     case WM_MOUSEMOVE:
       FollowPressedToggle(s, hwnd, x, y);
