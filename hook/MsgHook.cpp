@@ -17,9 +17,13 @@ void OnSysCommand(const MSG* msg) {
   }
 }
 
-bool OnMouse(const MSG* msg) {
+bool OnMouse(MSG* msg) {
   trv::WindowSlot* s = SlotOfWindow(msg->hwnd);
-  return s && ButtonMouse(s, msg->pt, msg->message, 0) == 1;
+  if (!s || ButtonMouse(s, msg->pt, msg->message, 0) != 1) return false;
+  // A press taken by a button must not reach the window: on the caption it
+  // would start moving the window, which would carry the button along.
+  msg->message = WM_NULL;
+  return true;
 }
 
 }  // namespace
@@ -29,7 +33,7 @@ bool OnQueuedMessage(MSG* msg) {
     case WM_SYSCOMMAND:
       OnSysCommand(msg);
       return false;
-    case WM_NCMOUSEMOVE: case WM_NCLBUTTONDOWN: case WM_MOUSEMOVE: case WM_LBUTTONUP:
+    case WM_NCMOUSEMOVE: case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK: case WM_MOUSEMOVE: case WM_LBUTTONUP:
       return OnMouse(msg);
     default:
       return false;
