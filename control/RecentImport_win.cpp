@@ -88,6 +88,22 @@ Target CheckTarget(const std::string& path) {
   return rootThere ? Target::kGone : Target::kUnknown;
 }
 
+// As the shell reports the target, or else as the file's header records it:
+// some shells report only what is there now, which misses a folder that is gone.
+bool IsFolderShortcut(const std::string& link, const WIN32_FIND_DATAA& target) {
+  if (target.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return true;
+  HANDLE file = CreateFileA(link.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  unsigned char header[kShortcutHeaderSize];
+  DWORD got = 0;
+  BOOL read = ReadFile(file, header, sizeof header, &got, nullptr);
+  CloseHandle(file);
+  uint32_t attributes = 0;
+  return read && ShortcutHeaderAttributes(header, got, &attributes) &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // Shortcuts to folders become candidates; one whose folder is gone is
 // deleted, shortcuts to files are left alone.
 void AddShortcutTarget(const std::string& link, uint64_t lastAccess, CDirTimes* candidates) {
@@ -95,7 +111,7 @@ void AddShortcutTarget(const std::string& link, uint64_t lastAccess, CDirTimes* 
   WIN32_FIND_DATAA target;
   char path[MAX_PATH];
   if (ReadShortcut(nullptr, link.c_str(), &target, path, nullptr, FALSE) != S_OK) return;
-  if (!path[0] || !(target.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+  if (!path[0] || !IsFolderShortcut(link, target)) return;
   switch (CheckTarget(path)) {
     case Target::kFolder:
       candidates->Add(path, lastAccess);

@@ -99,6 +99,16 @@ bool IsLinkFileName(const char* name) {
   return n > 4 && AsciiLower(name + n - 4) == ".lnk";
 }
 
+bool ShortcutHeaderAttributes(const unsigned char* bytes, size_t size, uint32_t* attributes) {
+  static const unsigned char kHeaderStart[20] = {0x4C, 0, 0, 0, 0x01, 0x14, 0x02, 0, 0, 0,
+                                                 0,    0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
+  if (size < kShortcutHeaderSize || std::memcmp(bytes, kHeaderStart, sizeof kHeaderStart) != 0)
+    return false;
+  *attributes = uint32_t(bytes[24]) | uint32_t(bytes[25]) << 8 | uint32_t(bytes[26]) << 16 |
+                uint32_t(bytes[27]) << 24;
+  return true;
+}
+
 std::string PathRoot(const std::string& path) {
   auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
   if (path.size() >= 3 && isLetter(path[0]) && path[1] == ':' && path[2] == '\\')

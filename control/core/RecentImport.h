@@ -84,6 +84,13 @@ int MergeIntoRecentList(SharedBlock* b, CDirTimes candidates,
 // matches longer extensions through their short names.
 bool IsLinkFileName(const char* name);
 
+// The target's attributes as a shortcut file records them in its 76-byte
+// header (header size 0x4C, the shell-link class id, the attributes at
+// offset 24), so a shortcut to a folder that is gone is still known as one.
+// False when `bytes` (size bytes from the file's start) is no such header.
+constexpr size_t kShortcutHeaderSize = 76;
+bool ShortcutHeaderAttributes(const unsigned char* bytes, size_t size, uint32_t* attributes);
+
 // The root a path lives on, "X:\" or "\\server\share\", or "" for a path
 // that is not absolute.
 std::string PathRoot(const std::string& path);

@@ -227,3 +227,16 @@ TEST(RecentImport, LinkNamesAndPathRoots) {
   };
   for (const auto& r : roots) EXPECT_EQ(PathRoot(r.first), r.second) << r.first;
 }
+
+TEST(RecentImport, ShortcutHeaderGivesTheTargetsAttributes) {
+  unsigned char header[kShortcutHeaderSize] = {0x4C, 0, 0, 0, 0x01, 0x14, 0x02, 0, 0, 0,
+                                               0,    0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
+  header[24] = 0x10;
+  header[27] = 0x80;
+  uint32_t attributes = 0;
+  EXPECT_TRUE(ShortcutHeaderAttributes(header, sizeof header, &attributes));
+  EXPECT_EQ(attributes, 0x80000010u);
+  EXPECT_FALSE(ShortcutHeaderAttributes(header, sizeof header - 1, &attributes));
+  header[19] = 0x47;  // another class id
+  EXPECT_FALSE(ShortcutHeaderAttributes(header, sizeof header, &attributes));
+}
