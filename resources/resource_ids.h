@@ -49,6 +49,7 @@
 #define IDS_RENAME_FAILED 32775
 #define IDS_OLE_INIT_FAILED 32777
 #define IDS_FAVMENU_ORGANIZE 32778     // last entry of the favourites menu
+#define IDS_FAVMENU_LEFT_OUT 32827     // favourites menu: disabled note, entries did not fit
 #define IDS_DESC_FOLDER 32779          // favourites page description lines
 #define IDS_DESC_UNREADABLE 32780
 #define IDS_CONFIRM_EXIT 32781

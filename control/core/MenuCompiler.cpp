@@ -165,7 +165,7 @@ CompileResult CompileMenu(const MenuEntry& root, const MenuTexts& texts, MenuIte
 
 std::string ShortcutTableString(const char* target, bool isFolder) {
   std::string s = target ? target : "";
-  if (isFolder && (s.empty() || s.back() != '\\')) s += '\\';
+  if (isFolder && !s.empty() && s.back() != '\\') s += '\\';
   return s;
 }
 

@@ -77,7 +77,7 @@ CompileResult CompileMenu(const MenuEntry& root, const MenuTexts& texts, MenuIte
                           uint8_t* dest, size_t size, PathTable* table);
 
 // A shortcut's string in the path table: its target, with a backslash added
-// when the target is a folder that has none at its end.
+// when the target is a folder that has none at its end (an empty one stays empty).
 std::string ShortcutTableString(const char* target, bool isFolder);
 
 // Room for an item: VMH_AddMenuItem writes at most this much for the text.

@@ -169,7 +169,7 @@ TEST(MenuCompiler, TableStrings) {
   EXPECT_EQ(ShortcutTableString("C:\\Docs", true), "C:\\Docs\\");
   EXPECT_EQ(ShortcutTableString("C:\\Docs\\", true), "C:\\Docs\\");
   EXPECT_EQ(ShortcutTableString("C:\\a.txt", false), "C:\\a.txt");
-  EXPECT_EQ(ShortcutTableString("", false), "");
+  EXPECT_EQ(ShortcutTableString("", true), "");  // a shell object without a path
   std::string crlf = "C:\\Projects\r\n";
   EXPECT_EQ(TextFavoriteTarget(crlf.data(), crlf.size()), "C:\\Projects");
 }

@@ -1,0 +1,38 @@
+// Compiling the favourites hierarchy into the shared block's menu region
+// (format: MenuCompiler.h), which the hook library shows as the Favourites
+// menu and the control program shows from its page and its tray icon.
+//
+// Readers of the region hold mutex R ("RTrVHookProp-..."); the compile holds
+// it while it rewrites the region and writes favPoolOffset last.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "FavoritesStore.h"
+#include "MenuCompiler.h"
+#include "SharedBlock.h"
+
+namespace trv {
+
+// Compiles the hierarchy of store's tree into block->favMenu (131072 bytes)
+// and stores the template length T in block->favPoolOffset. The item writer
+// is VMH_AddMenuItem of TrevixH.dll (loaded by name when the program has not
+// loaded it yet, and kept). Waits at most 1000 ms for mutex R (an abandoned
+// mutex is taken over). Returns T, or 0 when nothing was compiled (no block,
+// no hook library or export, mutex not obtained): the region then keeps its
+// previous content. *result, when given, tells how many entries were left
+// out for want of room.
+uint32_t CompileFavoritesMenu(const FavoritesStore& store, SharedBlock* block,
+                              CompileResult* result = nullptr);
+
+// The hierarchy with each leaf's path-table string, read from the files.
+MenuEntry ReadMenuHierarchy(const FavoritesStore& store);
+
+// The path-table string of a leaf at path: a text favourite's or separator's
+// first line (CR LF cut), a shortcut's target (a folder's with a trailing
+// backslash, read without resolving); empty when it cannot be read, and for
+// an empty submenu.
+std::string LeafTableString(const std::string& path, int kind);
+
+}  // namespace trv

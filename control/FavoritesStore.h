@@ -1,0 +1,156 @@
+// The favourites store: files and folders in the favourites root (the
+// configuration folder), mirrored by the hierarchy in a tree-view control
+// (see FavTree.h for how items carry label, kind and number; FavNames.h for
+// the names on disk). Every operation changes the disk first and the
+// hierarchy after, so that both agree; an operation that fails leaves both as
+// they were and tells why through lastError().
+//
+// The favourites tree control builds on this class: it overrides
+// EnableChangeWatch (its folder watcher) and OnFirstRefresh (drop target),
+// and may override ReportMoveFailed. Operations run on the UI thread; COM
+// must be initialised there (shortcuts are shell-link objects).
+//
+// Paths are at most 259 characters, a level holds at most 256 numbered items
+// and every retry loop is bounded: an operation that would pass a limit does
+// nothing and fails.
+#pragma once
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "FavNames.h"
+#include "FavTree.h"
+#include "SharedBlock.h"
+
+namespace trv {
+
+enum class StoreError {
+  kNone,
+  kFileOperation,  // the file system refused: name taken, invalid character, no access
+  kNoFreeName,     // every number or " n" suffix for the new name is taken
+  kLevelFull,      // the level already holds 256 items
+  kPathTooLong,    // a path would pass 259 characters
+  kBadRequest,     // empty label, the root, a kind the operation does not take
+};
+
+class FavoritesStore {
+ public:
+  // Creates (or opens) mutex R, which guards the compiled menu.
+  FavoritesStore();
+  virtual ~FavoritesStore();
+  FavoritesStore(const FavoritesStore&) = delete;
+  FavoritesStore& operator=(const FavoritesStore&) = delete;
+
+  // The tree-view control that holds the hierarchy.
+  void Attach(HWND tree) { tree_ = tree; }
+  HWND tree() const { return tree_; }
+  // The favourites root, with or without a trailing backslash.
+  void SetRoot(const std::string& root);
+  const std::string& root() const { return root_; }  // without the trailing backslash
+  // Where the program keeps its shared-block pointer: after every change the
+  // menu is compiled into *block when it is set (hooks installed). Null: never.
+  void SetBlockSource(SharedBlock* const* block) { block_ = block; }
+  HANDLE menuMutex() const { return menuMutex_; }
+
+  StoreError lastError() const { return lastError_; }
+
+  // Full path of item's file or folder, and the folder that holds it (with
+  // its trailing backslash). The root (null or a pseudo-handle) gives the root
+  // path with a backslash for both. False when a path passes 259 characters.
+  bool GetItemPath(HTREEITEM item, std::string* path, std::string* folder = nullptr) const;
+
+  // Loads or reloads parent's level from folder (the item's own folder when
+  // null) and, recursively, its submenus: unnumbered sub-folders get a
+  // number, stale items go, shortcuts and numbered entries are read, and the
+  // level is sorted by number. linkMode: 0 as they are; 1 resolve shortcuts;
+  // 2 as 1 and dead shortcuts become text favourites; 3 as 1 and dead
+  // shortcuts are deleted. False when something could not be loaded or named
+  // (it is then left as it is on disk and not shown).
+  bool Refresh(HTREEITEM parent = nullptr, const char* folder = nullptr, int linkMode = 0);
+  // Numbers parent's children 0, 1, 2, ... in display order, on disk and in the tree.
+  bool Renumber(HTREEITEM parent);
+
+  // New items next to `selected` (at the end of the root when null); the new
+  // item is selected. CreateSubmenu also starts editing its label.
+  HTREEITEM CreateSeparator(HTREEITEM selected);
+  HTREEITEM CreateSubmenu(HTREEITEM selected);
+  // A favourite for target: a folder or file shortcut when target exists,
+  // else a text favourite. Into `selected` when it is a submenu, else after it.
+  // A taken shortcut name gets " 1", " 2", ... on disk and in its label.
+  HTREEITEM CreateFavorite(const std::string& name, const std::string& target, HTREEITEM selected);
+
+  // The item keeps its number; the menu shows the new label at the next compile.
+  bool RenameItem(HTREEITEM item, const std::string& newLabel);
+  // Moves item under newParent after insertAfter (a sibling, TVI_FIRST or
+  // TVI_LAST); the caller renumbers newParent. Returns the moved item (a new
+  // handle), or null after telling the user (ReportMoveFailed).
+  HTREEITEM MoveItem(HTREEITEM newParent, HTREEITEM item, HTREEITEM insertAfter);
+  // New label and target of a shortcut or text favourite; its kind follows the target.
+  bool EditItem(HTREEITEM item, const std::string& newName, const std::string& newTarget);
+  // To the Recycle Bin; a submenu with everything in it.
+  bool DeleteItem(HTREEITEM item);
+  // Every top-level favourite to the Recycle Bin (settings.cfg stays), then a reload.
+  bool DeleteAll();
+  // Deletes the first top-level item labelled `label` (case-sensitive) and
+  // compiles the menu. False when there is none or it could not be deleted.
+  bool RemoveByName(const std::string& label);
+
+  // Compiles the menu when a block is set (after every Refresh and Renumber).
+  void CompileIfBlock();
+
+ protected:
+  // The folder watcher; the store switches it off around its own changes.
+  virtual void EnableChangeWatch(bool on) {}
+  // Once, at the end of the first Refresh.
+  virtual void OnFirstRefresh() {}
+  // A move failed: message box with string 32774 and the stop icon.
+  virtual void ReportMoveFailed();
+
+ private:
+  // Keeps the watcher off while alive; nested pauses switch it once.
+  class WatchPause {
+   public:
+    explicit WatchPause(FavoritesStore& store);
+    ~WatchPause();
+
+   private:
+    FavoritesStore& store_;
+  };
+
+  struct Placement {
+    HTREEITEM parent = nullptr;
+    HTREEITEM after = TVI_LAST;
+    std::string folder;  // with its trailing backslash
+    int base = 0;        // provisional numbers start after this
+  };
+
+  bool RefreshLevel(HTREEITEM parent, const std::string& dir, int linkMode);
+  bool NumberFolder(const std::string& dir, const std::string& name);
+  void RemoveStale(HTREEITEM parent, const std::string& dir);
+  bool LoadShortcut(HTREEITEM parent, const std::string& dir, const std::string& name,
+                    int linkMode);
+  bool LoadNumbered(HTREEITEM parent, const std::string& dir, const std::string& name,
+                    bool isFolder, int linkMode);
+  bool ExecuteRenames(const std::string& folder, const std::vector<FavItem>& level,
+                      const std::vector<RenameStep>& steps);
+
+  bool PlaceNextTo(HTREEITEM selected, Placement* place);
+  bool PlaceInto(HTREEITEM selected, Placement* place);
+  HTREEITEM AddNewItem(const Placement& place, const FavItem& item);
+  // Longest path among item and everything below it.
+  size_t LongestPathWithin(HTREEITEM item) const;
+  bool Fail(StoreError error);
+
+  HWND tree_ = nullptr;
+  std::string root_;
+  SharedBlock* const* block_ = nullptr;
+  HANDLE menuMutex_ = nullptr;
+  StoreError lastError_ = StoreError::kNone;
+  int watchPauses_ = 0;
+  int refreshDepth_ = 0;
+  bool refreshedOnce_ = false;
+};
+
+}  // namespace trv
