@@ -6,7 +6,7 @@ PKGS=(
   g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386 xvfb xauth xdotool imagemagick fonts-wine icoutils
-  cmake ninja-build googletest libgtest-dev g++ make fp-utils
+  cmake ninja-build googletest libgtest-dev g++ make fp-utils nsis zip
 )
 
 missing=()
