@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Compile time of the favourites menu for a store of 1,000 favourites (half
+# shortcuts, half text favourites, three levels) against the time to only
+# open and read those 1,000 files and shortcuts. Target: ratio <= 1.3.
+#   favorites_compile.sh <cross build folder> <native build folder>
+set -uo pipefail
+export TRV_WIN_BUILD="$1" TRV_NATIVE_BUILD="$2"
+source "$(dirname "$0")/../../scripts/bench.sh"
+
+program="$TRV_WIN_BUILD/tests/bench/fav_compile_bench.exe"
+[ -f "$program" ] || bench_die "no $program (the cross build makes it)"
+bench_start
+cd "$BENCH_C/Trevalis"
+bench_wine "$program" | tr -d '\r'
