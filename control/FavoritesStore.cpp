@@ -410,7 +410,11 @@ HTREEITEM FavoritesStore::CreateSubmenu(HTREEITEM selected) {
       Fail(StoreError::kPathTooLong);
       return nullptr;
     }
-    if (!CreateDirectoryA(path.c_str(), nullptr)) continue;
+    if (!CreateDirectoryA(path.c_str(), nullptr)) {
+      if (GetLastError() == ERROR_ALREADY_EXISTS) continue;
+      Fail(StoreError::kFileOperation);
+      return nullptr;
+    }
     HTREEITEM h = AddNewItem(place, FavItem{label, FAV_SUBMENU, n});
     if (h) TreeView_EditLabel(tree_, h);
     return h;

@@ -47,8 +47,9 @@ std::string DecodeItemName(const std::string& stem) {
   out.reserve(stem.size());
   for (size_t i = 0; i < stem.size(); ++i) {
     int hi, lo;
+    // "%00" stays: a label is a C string.
     if (stem[i] == '%' && i + 2 < stem.size() && (hi = HexValue(stem[i + 1])) >= 0 &&
-        (lo = HexValue(stem[i + 2])) >= 0) {
+        (lo = HexValue(stem[i + 2])) >= 0 && hi + lo > 0) {
       out += char(hi * 16 + lo);
       i += 2;
     } else {

@@ -38,7 +38,8 @@ inline bool IsShortcutKind(int kind) { return kind == FAV_FOLDER || kind == FAV_
 
 // Replaces % * ? " \ / : by '%' and two upper-case hex digits.
 std::string EncodeItemName(const std::string& label);
-// Replaces every '%' followed by two hex digits (either case) by that character.
+// Replaces every '%' followed by two hex digits (either case) by that
+// character; "%00" stays as it is.
 std::string DecodeItemName(const std::string& stem);
 
 // ".QZ" and the number as two lower-case hex digits (0..255).

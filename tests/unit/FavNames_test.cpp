@@ -29,6 +29,7 @@ TEST(FavNames, EncodeAndDecode) {
   EXPECT_EQ(DecodeItemName("a%3ab%41"), "a:bA");
   EXPECT_EQ(DecodeItemName("50%off %4"), "50%off %4");
   EXPECT_EQ(DecodeItemName("%"), "%");
+  EXPECT_EQ(DecodeItemName("a%00b"), "a%00b");
 }
 
 TEST(FavNames, ItemFileNamesByKind) {

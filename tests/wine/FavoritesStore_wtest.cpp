@@ -76,6 +76,21 @@ WTEST(FavStore, RefreshLoadsAStoreMadeByHand) {
   WCHECK_EQ(f.store.firstRefreshes, 1);
 }
 
+WTEST(FavStore, HandMadeNamesTakeTheEncodedForm) {
+  FavFixture f;
+  f.MakeFolder("50%off");
+  f.MakeFile("Sale 5%.QZ06", "C:\\sale");
+  f.Link("Half%.lnk", f.targets.Root(), "ObranticVM 1");
+  WCHECK(f.store.Refresh());
+  WCHECK_STR(f.Dump().c_str(), "Half%/0#1 Sale 5%/3#6 50%off/2#255");
+  WCHECK_STR(f.Names().c_str(), "50%25off.QZff|Half%25.lnk|Sale 5%25.QZ06");
+  // so that the operations find them
+  WCHECK(f.store.RenameItem(f.Find("50%off"), "60%off"));
+  WCHECK(f.store.DeleteItem(f.Find("Sale 5%")));
+  WCHECK(f.store.DeleteItem(f.Find("Half%")));
+  WCHECK_STR(f.Names().c_str(), "60%25off.QZff");
+}
+
 WTEST(FavStore, RefreshFollowsChangesOnDisk) {
   FavFixture f;
   f.MakeFile("A.QZ00", "a");
