@@ -1,4 +1,222 @@
-// The Favourites and Recent menus of a pressed button (not yet shown).
+// The Favourites and Recent menus of a pressed button: built from the block,
+// shown under the button, and the chosen entry acted on. A folder is handed
+// to the navigation; the fixed commands go to the control program. Runs on
+// the window's thread with mutex R held and busyCount raised by the caller.
+#include <cstring>
+
+#include "FavRegion.h"
+#include "FolderMenuCore.h"
 #include "Hook.h"
 
-void ShowFolderMenu(trv::WindowSlot*, int, const RECT&) {}
+using trv::WindowSlot;
+
+namespace {
+
+constexpr UINT kMenuFlags = TPM_RETURNCMD | TPM_NONOTIFY;
+constexpr UINT kFixedCommandLast = 8;
+// The control program refreshes the list from Windows' recent documents; a
+// program that hangs must not hang the host with it.
+constexpr UINT kRefreshTimeoutMs = 3000;
+constexpr int kMenuTextLen = 261;  // a menu text read back, at most 260 characters
+constexpr size_t kAddTextLen = sizeof(trv::SharedBlock::szFavAddLabel) + kMenuTextLen + trv::kDisplayNameLen;
+
+// The control window from the block; null when it is not a live window.
+HWND ControlWindow() {
+  HWND w = reinterpret_cast<HWND>(static_cast<UINT_PTR>(g_block->hwndControl));
+  return w && IsWindow(w) ? w : nullptr;
+}
+
+void PostToControl(UINT id) {
+  if (HWND control = ControlWindow()) PostMessageA(control, WM_COMMAND, trv::CMD_FROM_HOOK, id);
+}
+
+// Commands 1 to 8 open something in the control program: let it come forward.
+void RunFixedCommand(UINT id) {
+  HWND control = ControlWindow();
+  if (!control) return;
+  typedef BOOL(WINAPI * AllowFn)(DWORD);
+  auto allow = reinterpret_cast<AllowFn>(GetProcAddress(GetModuleHandleA("user32.dll"), "AllowSetForegroundWindow"));
+  DWORD pid = 0;
+  if (allow && GetWindowThreadProcessId(control, &pid)) allow(pid);
+  PostMessageA(control, WM_COMMAND, trv::CMD_FROM_HOOK, id);
+  SetForegroundWindow(control);
+}
+
+// --- Favourites ---------------------------------------------------------------
+
+struct Favorites {
+  HMENU bar;                   // holds the menu; destroying it destroys both
+  int32_t table;               // favPoolOffset as read once
+  char folder[kFolderBufLen];  // the window's folder; empty: no inserted item
+  char addText[kAddTextLen];   // the inserted item's text
+};
+
+const uint8_t* Region() { return g_block->favMenu; }
+
+// The inserted item names the folder as its favourite does when one of the
+// top-level favourites is that folder, else by its display name.
+void MakeAddText(HMENU menu, Favorites* f) {
+  const char* label = g_block->szFavAddLabel;
+  char name[trv::kDisplayNameLen] = {0};
+  int n = GetMenuItemCount(menu);
+  for (int i = 0; i < n; ++i) {
+    UINT id = GetMenuItemID(menu, i);
+    if (id == UINT(-1) || id < UINT(trv::kFirstFavoriteId)) continue;
+    const char* target = trv::FavoriteTarget(Region(), trv::kFavMenuSize, f->table, id);
+    if (target && trv::SamePathIgnoringCase(target, f->folder)) {
+      GetMenuStringA(menu, UINT(i), name, kMenuTextLen, MF_BYPOSITION);
+      label = g_block->szFavKnownLabel;
+      break;
+    }
+  }
+  if (label == g_block->szFavAddLabel) trv::DisplayName(f->folder, g_block->RecentPath != 0, name, sizeof name);
+  trv::WriteAddItemText(f->addText, sizeof f->addText, label, sizeof g_block->szFavAddLabel, name);
+}
+
+HMENU BuildFavoritesMenu(WindowSlot* s, Favorites* f) {
+  f->table = g_block->favPoolOffset;
+  f->addText[0] = 0;
+  // The loader reads the template unchecked: a junk region must never reach it.
+  if (!trv::CheckFavoritesRegion(Region(), trv::kFavMenuSize, f->table)) return nullptr;
+  HMENU menu = LoadMenuIndirectA(g_block->favMenu);
+  if (!menu) return nullptr;
+  // A loaded template is a bar, not a pop-up: the menu's keys would not move
+  // through it. As the bar's submenu it becomes a pop-up, and goes with the bar.
+  f->bar = CreateMenu();
+  if (!f->bar || !AppendMenuA(f->bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(menu), "R")) {
+    if (f->bar) DestroyMenu(f->bar);
+    DestroyMenu(menu);
+    return nullptr;
+  }
+  CurrentFolder(s, f->folder);
+  if (f->folder[0]) {
+    MakeAddText(menu, f);
+    lstrcpynA(g_block->szTransfer, f->addText, trv::kTransferSize);
+    if (!InsertMenuA(menu, trv::kClosingItemId, MF_BYCOMMAND | MF_STRING, trv::kAddItemId, f->addText))
+      f->addText[0] = 0;
+  }
+  return menu;
+}
+
+// The text goes in again with the folder: click-to-navigate may have used
+// szTransfer while the menu was up.
+void RequestAddOrRemove(const Favorites& f) {
+  if (!f.addText[0]) return;
+  lstrcpynA(g_block->szTransfer, f.addText, trv::kTransferSize);
+  if (trv::AppendTransferFolder(g_block->szTransfer, trv::kTransferSize, f.folder)) PostToControl(trv::kAddItemId);
+}
+
+void ActOnFavorite(WindowSlot* s, const Favorites& f, UINT id) {
+  if (id >= UINT(trv::kFirstFavoriteId)) {
+    const char* target = trv::FavoriteTarget(Region(), trv::kFavMenuSize, f.table, id);
+    if (!target) return;
+    char path[trv::kDirLen];
+    lstrcpynA(path, target, sizeof path);
+    NavigateToFolder(s, path);
+  } else if (id == trv::kAddItemId) {
+    RequestAddOrRemove(f);
+  } else if (id >= 1 && id <= kFixedCommandLast) {
+    RunFixedCommand(id);
+  }
+}
+
+// --- Recent ----------------------------------------------------------------------
+
+void RefreshRecentList() {
+  HWND control = ControlWindow();
+  if (!control) return;
+  DWORD_PTR result;
+  SendMessageTimeoutA(control, WM_COMMAND, trv::CMD_RECENT_FROM_WIN, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                      kRefreshTimeoutMs, &result);
+}
+
+HMENU BuildRecentMenu(trv::RecentSnapshot* snap) {
+  if (g_block->RecentFromWin) RefreshRecentList();
+  trv::TakeRecentSnapshot(g_block, snap);
+  HMENU menu = CreatePopupMenu();
+  if (!menu) return nullptr;
+  bool fullPath = g_block->RecentPath != 0;
+  bool addNum = g_block->bRecAddNum != 0;
+  int order[trv::kMaxRecentDirs];
+  trv::RecentMenuOrder(*snap, g_block->RecentSort != 0, fullPath, order);
+  int position = 0;
+  for (int k = 0; k < snap->count; ++k) {
+    int entry = order[k];
+    if (!snap->dirs[entry][0]) continue;
+    char text[trv::kRecentItemTextLen];
+    trv::RecentItemText(snap->dirs[entry], position++, addNum, fullPath, text, sizeof text);
+    AppendMenuA(menu, MF_STRING, trv::kRecentFirstId + UINT(entry), text);
+  }
+  return menu;
+}
+
+void ActOnRecent(WindowSlot* s, trv::RecentSnapshot* snap, UINT id) {
+  if (id < trv::kRecentFirstId || id - trv::kRecentFirstId >= UINT(snap->count)) return;
+  NavigateToFolder(s, snap->dirs[id - trv::kRecentFirstId]);
+}
+
+// --- Showing ----------------------------------------------------------------------
+
+void RedrawUnpressed(WindowSlot* s, int kind) {
+  int index = s->nPressed - 1;
+  if (index < 0 || index > 3 || s->btnKind[index] != kind) {
+    for (index = 0; index < 4 && s->btnKind[index] != kind; ++index) {
+    }
+  }
+  if (index > 3) return;
+  HWND window = SlotWindow(s);
+  if (HDC dc = GetWindowDC(window)) {
+    DrawButton(dc, s, index, false);
+    ReleaseDC(window, dc);
+  }
+}
+
+// The press that opened the menu is the message being handled: a mouse press
+// lies on the button, a hot key (wherever the cursor is) almost never does.
+bool OpenedByMouse(const RECT& rcButton, POINT* click) {
+  DWORD pos = GetMessagePos();
+  click->x = static_cast<short>(LOWORD(pos));
+  click->y = static_cast<short>(HIWORD(pos));
+  return PtInRect(&rcButton, *click) != FALSE;
+}
+
+// Destroys owner (the menu itself when null) once the menu has closed.
+UINT Track(WindowSlot* s, int kind, HMENU menu, HMENU owner, const RECT& rcButton) {
+  HWND window = SlotWindow(s);
+  SetActiveWindow(window);
+  POINT click;
+  bool byMouse = OpenedByMouse(rcButton, &click);
+  if (byMouse) {
+    // The menu must see the button as held, so that a release over an item chooses it.
+    BYTE keys[256];
+    if (GetKeyboardState(keys)) {
+      keys[VK_LBUTTON] |= 0x80;
+      SetKeyboardState(keys);
+    }
+  }
+  UINT id = UINT(TrackPopupMenu(menu, kMenuFlags, rcButton.left, rcButton.bottom, 0, window, nullptr));
+  DestroyMenu(owner ? owner : menu);
+  RedrawUnpressed(s, kind);
+  if (byMouse && g_win9x) PostMessageA(window, WM_LBUTTONUP, 2, MAKELPARAM(click.x, click.y));
+  return id;
+}
+
+}  // namespace
+
+void ShowFolderMenu(WindowSlot* slot, int kind, const RECT& rcButtonScreen) {
+  if (!g_block || !slot || !IsWindow(SlotWindow(slot))) return;
+  if (kind == trv::BTN_FAVORITES) {
+    Favorites f;
+    if (HMENU menu = BuildFavoritesMenu(slot, &f)) {
+      ActOnFavorite(slot, f, Track(slot, kind, menu, f.bar, rcButtonScreen));
+      return;
+    }
+  } else if (kind == trv::BTN_RECENT) {
+    trv::RecentSnapshot snap;
+    if (HMENU menu = BuildRecentMenu(&snap)) {
+      ActOnRecent(slot, &snap, Track(slot, kind, menu, nullptr, rcButtonScreen));
+      return;
+    }
+  }
+  RedrawUnpressed(slot, kind);  // no menu to show
+}

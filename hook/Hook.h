@@ -60,7 +60,8 @@ void OnWindowMessage(const CWPRETSTRUCT* msg);  // CallWndRetProc's work
 // Message hook (MsgHook.cpp): true when the message was taken for a button.
 bool OnQueuedMessage(MSG* msg);
 
-// Navigation to a folder (later); `folder` is an existing folder, already checked.
+// Navigation (Navigate.cpp): sends the window to `folder` (a favourite's or
+// recent entry's target, or a checked transfer folder) the way its kind understands.
 void NavigateToFolder(trv::WindowSlot* slot, const char* folder);
 
 // Title-bar buttons (Buttons.cpp).
@@ -76,7 +77,7 @@ void ToggleRollup(trv::WindowSlot* slot);
 void ReapplyRollRegion(trv::WindowSlot* slot);
 void Unroll(trv::WindowSlot* slot);       // no-op unless rolled up
 
-// Folder menus (later): shown for a pressed Favourites/Recent button.
+// Folder menus (FolderMenu.cpp): shown for a pressed Favourites/Recent button.
 // Called with mutex R held and busyCount raised; rcButton is in screen coordinates.
 void ShowFolderMenu(trv::WindowSlot* slot, int kind, const RECT& rcButtonScreen);
 

@@ -1,5 +1,147 @@
-// Sending a dialog to a folder. The folder has been checked by the caller: a
-// full path of an existing folder.
-#include "Hook.h"
+// Sending a window to a folder from inside its own thread, with the means its
+// kind understands: the browse dialog's selection message, WinRAR's address
+// box and a real Enter, the 5013 dialog's own button, typing into a file box
+// and pressing its OK button (the box's old content is put back), or the
+// shell for windows without a box.
+#include <cstring>
 
-void NavigateToFolder(trv::WindowSlot*, const char*) {}
+#include "Hook.h"
+#include "NavPath.h"
+
+using trv::WindowSlot;
+
+namespace {
+
+constexpr UINT BFFM_SETSELECTION_A = 0x466;
+constexpr int ID_DLG5013_GO = 5015;
+constexpr int kPreviousLen = 280;  // the box's old content, at most 279 characters
+constexpr int kWideLen = 280;
+
+// A box handle from the slot, used only while it is a control of the window:
+// the slot lives in memory that any process can write.
+HWND BoxOf(HWND window, uint32_t value) {
+  HWND box = reinterpret_cast<HWND>(static_cast<UINT_PTR>(value));
+  return box && IsWindow(box) && IsChild(window, box) ? box : nullptr;
+}
+
+// The Office boxes of the 9x family want the text in UTF-16 even through the
+// ANSI calls.
+bool TypesWide(const WindowSlot* s) {
+  return g_win9x && (s->iClass == trv::KIND_OFFICE97 || s->iClass == trv::KIND_OFFICE2000 ||
+                     s->iClass == trv::KIND_OFFICEXP);
+}
+
+// The text to type: path itself, or its UTF-16 form in wide.
+const char* TypedText(const WindowSlot* s, const char* path, WCHAR (&wide)[kWideLen]) {
+  if (!TypesWide(s)) return path;
+  std::memset(wide, 0, sizeof wide);
+  MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, path, -1, wide, kWideLen - 1);
+  return reinterpret_cast<const char*>(wide);
+}
+
+void ClickBox(HWND box) {
+  SendMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+  SendMessageA(box, WM_LBUTTONUP, MK_LBUTTON, MAKELPARAM(4, 4));
+  SetFocus(box);
+}
+
+void PressEnterIn(HWND box) {
+  SendMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
+  SendMessageA(box, WM_KEYUP, VK_RETURN, 0);
+}
+
+// Makes the box act on what was typed into it.
+void Confirm(const WindowSlot* s, HWND window, HWND edit) {
+  HWND inner = FindWindowExA(window, nullptr, "#32770", nullptr);
+  if (s->iClass == trv::KIND_TFILEDLG) {
+    SendMessageA(edit, WM_CHAR, '\r', 0);
+  } else if (s->iClass == trv::KIND_COREL) {
+    // A space and a backspace, so that the box notices the change.
+    SendMessageA(edit, WM_CHAR, ' ', 0);
+    SendMessageA(edit, WM_CHAR, 8, 0);
+    if (inner) SendMessageA(inner, WM_COMMAND, IDOK, 0);
+  } else {
+    HWND ok = inner ? GetDlgItem(inner, IDOK) : nullptr;
+    if (!ok) ok = GetDlgItem(window, IDOK);
+    if (ok)
+      SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
+    else
+      PressEnterIn(edit);
+  }
+}
+
+// Types path into the file-name box (and the second one), confirms, and puts
+// back what the user had typed there.
+void TypeIntoBoxes(const WindowSlot* s, HWND window, HWND edit, HWND edit2, const char* path) {
+  WCHAR wide[kWideLen];
+  const char* text = TypedText(s, path, wide);
+  char previous[kPreviousLen] = {0};
+  bool fromSecond = false;
+  if (edit2 == edit) edit2 = nullptr;
+  HWND boxes[2] = {edit, edit2};
+  for (HWND box : boxes) {
+    if (!box) continue;
+    ClickBox(box);
+    char probe[5];
+    if (GetWindowTextA(box, probe, sizeof probe) > 1) {
+      GetWindowTextA(box, previous, sizeof previous);
+      fromSecond = box == edit2;
+    }
+    SetWindowTextA(box, text);
+  }
+  Confirm(s, window, edit);
+
+  WCHAR widePrevious[kWideLen];
+  const char* restored = TypedText(s, previous, widePrevious);
+  if (fromSecond) {
+    SetWindowTextA(edit2, restored);
+    SetWindowTextA(edit, "");
+  } else {
+    SetWindowTextA(edit, restored);
+    if (edit2) SetWindowTextA(edit2, "");
+  }
+}
+
+// The shell library is bound on first use: most hosts never need it.
+void OpenWithShell(HWND window, char* path) {
+  typedef HINSTANCE(WINAPI * ShellExecuteFn)(HWND, const char*, const char*, const char*, const char*, int);
+  HMODULE shell = GetModuleHandleA("shell32.dll");
+  if (!shell) shell = LoadLibraryA("shell32.dll");  // kept: the shell may still run code of it
+  auto run = shell ? reinterpret_cast<ShellExecuteFn>(GetProcAddress(shell, "ShellExecuteA")) : nullptr;
+  if (!run) return;
+  trv::ShellTarget t = trv::SplitShellTarget(path, (g_block->DisplayButtons & trv::DB_EXPLORE_VERB) != 0);
+  run(window, t.verb, t.file, t.params, ".\\", SW_SHOW);
+}
+
+void GoToFolder(WindowSlot* s, char* path) {
+  HWND window = SlotWindow(s);
+  HWND edit = BoxOf(window, s->hwndEdit);
+  if (s->dwFlags & trv::SF_BROWSE) {
+    trv::BrowseSelectionPath(path);
+    SendMessageA(window, BFFM_SETSELECTION_A, TRUE, reinterpret_cast<LPARAM>(path));
+  } else if (s->hwndEdit && !edit) {
+    // A box that is not the window's: the slot is junk, leave the window alone.
+  } else if (s->iClass == trv::KIND_WINRAR && edit) {
+    SetFocus(edit);
+    SetWindowTextA(edit, path);
+    keybd_event(VK_RETURN, 0, 0, 0);
+    keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);
+  } else if (s->iClass == trv::KIND_DLG5013 && edit) {
+    SetWindowTextA(edit, path);
+    SendMessageA(window, WM_COMMAND, ID_DLG5013_GO, reinterpret_cast<LPARAM>(GetDlgItem(window, ID_DLG5013_GO)));
+  } else if (edit) {
+    TypeIntoBoxes(s, window, edit, BoxOf(window, s->hwndEdit2), path);
+  } else {
+    OpenWithShell(window, path);
+  }
+}
+
+}  // namespace
+
+void NavigateToFolder(WindowSlot* slot, const char* folder) {
+  if (!g_block || !slot || !folder || !IsWindow(SlotWindow(slot))) return;
+  char path[trv::kDirLen];
+  lstrcpynA(path, folder, sizeof path);
+  GoToFolder(slot, path);
+  ApplyDetailsView(slot);
+}

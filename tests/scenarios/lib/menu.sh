@@ -1,0 +1,59 @@
+# Helpers of the folder-menu scenarios (menu_*.sh, nav_*.sh), on top of
+# scenario.sh: the hook harness with a compiled favourites region and a
+# stand-in control window, real clicks on the title-bar buttons (xdotool) and
+# keys typed into the menu from inside Wine (scn_menu keys).
+
+# The bench, the folders the test favourites name, the harness with the hooks,
+# the favourites region and the control window.
+menu_start() {
+  bench_start
+  cd "$BENCH_C/Trevalis" || bench_die "no program folder"
+  mkdir -p "$BENCH_C/Alpha" "$BENCH_C/Beta" "$BENCH_C/Sub/Inner"
+  MENU_EXE="$(scn_program scn_menu)"
+  bench_wine_bg "$(scn_program hook_harness)" 'C:\Trevalis\TrevixH.dll'
+  MENU_HARNESS=$BENCH_BG_PID
+  menu ready || scn_fail "the hook harness did not get ready"
+  menu compile || scn_fail "the favourites could not be compiled"
+  bench_wine_bg "$MENU_EXE" control
+  MENU_CONTROL=$BENCH_BG_PID
+}
+
+menu() {
+  bench_wine "$MENU_EXE" "$@"
+}
+
+# Runs a scn_menu step that prints a window's buttons; sets MENU_WINDOW and
+# MENU_FAVORITES / MENU_RECENT ("x y" of each button's centre).
+menu_window() {
+  local out
+  out="$(menu "$@")" || { echo "$out" >&2; return 1; }
+  echo "$out"
+  MENU_WINDOW="0x$(awk '/^WINDOW/ {print $2}' <<<"$out")"
+  MENU_FAVORITES="$(awk '/^FAVORITES/ {print $2, $3}' <<<"$out")"
+  MENU_RECENT="$(awk '/^RECENT/ {print $2, $3}' <<<"$out")"
+}
+
+# menu_click FAVORITES|RECENT: a real click on the button of MENU_WINDOW.
+menu_click() {
+  local at
+  if [ "$1" = FAVORITES ]; then at="$MENU_FAVORITES"; else at="$MENU_RECENT"; fi
+  [ -n "$at" ] || scn_fail "no $1 button"
+  # shellcheck disable=SC2086
+  xdotool mousemove $at click 1
+}
+
+# menu_choose FAVORITES|RECENT ROWS KEY...: clicks the button, checks that the
+# menu shows ROWS rows (-1: any) and types the keys.
+menu_choose() {
+  local button="$1" rows="$2"
+  shift 2
+  menu_click "$button"
+  menu keys "$rows" "$@" || scn_fail "choosing from the $button menu failed"
+}
+
+menu_stop() {
+  menu close "menu control" >/dev/null
+  bench_wait "$MENU_CONTROL" 10 || scn_fail "the control window did not end (exit $?)"
+  menu stop-harness
+  bench_wait "$MENU_HARNESS" 20 || scn_fail "the harness did not release the hooks cleanly (exit $?)"
+}
