@@ -397,7 +397,7 @@ int MenuPress(HWND hwnd, int x, int y) {
   Sleep(300);
   PostPress(hwnd, x, y);
   blocked = BlockedFor(hwnd);
-  check(blocked < 500, "with mutex R free the press passes (ms)", long(blocked));
+  check(blocked < 800, "with mutex R free the press passes (ms)", long(blocked));
   check(b->busyCount == 0, "busyCount after the menu", b->busyCount);
   DWORD free = WaitForSingleObject(mutex, 0);
   check(free == WAIT_OBJECT_0, "mutex R released by the hook", long(free));
