@@ -16,13 +16,16 @@ constexpr int kPressExpiryMs = 100;
 constexpr int kIconBase = 1000;
 constexpr int kThemePartMinButton = 15;  // WP_MINBUTTON of class "window"
 constexpr int kThemePartHeaderPin = 3;   // EBP_HEADERPIN of class "EXPLORERBAR"
-constexpr int kMaxButtonEdge = 256;      // larger rectangles are junk
 
 bool DrawThemed() { return g_themed && g_block && !g_block->bNoXpStyle; }
 
 RECT ToRect(const Rect32& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 bool IsToggle(uint8_t kind) { return kind > BTN_RECENT; }
+
+// Plain, unlocked counting across processes; wraps rather than overflows on junk.
+void RaiseBusy() { g_block->busyCount = int32_t(uint32_t(g_block->busyCount) + 1); }
+void LowerBusy() { g_block->busyCount = int32_t(uint32_t(g_block->busyCount) - 1); }
 
 struct HitProbeContext {
   HWND hwnd;
@@ -50,7 +53,6 @@ void MeasureRightMargin(WindowSlot* s, HWND hwnd) {
 // takes the glyph out and puts the result back.
 void DrawThemedBackground(HWND hwnd, HDC dc, const RECT& r, bool pressed) {
   int w = r.right - r.left, h = r.bottom - r.top;
-  if (w < 1 || h < 1 || w > kMaxButtonEdge || h > kMaxButtonEdge) return;
   HTHEMEDATA theme = ThemeOpen(hwnd, L"window");
   if (!theme) return;
 
@@ -163,12 +165,12 @@ void TrackHot(WindowSlot* s, HWND hwnd, int x, int y) {
 void RunMenu(WindowSlot* s, int index, int kind) {
   DWORD wait = WaitForSingleObject(g_mutexMenu, kMutexWaitMs);
   if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) return;
-  ++g_block->busyCount;
+  RaiseBusy();
   const Rect32& b = s->rcButton[index];
-  RECT screen = {s->rcWindow.left + b.left, s->rcWindow.top + b.top, s->rcWindow.left + b.right,
-                 s->rcWindow.top + b.bottom};
+  RECT screen = {AddPixels(s->rcWindow.left, b.left), AddPixels(s->rcWindow.top, b.top),
+                 AddPixels(s->rcWindow.left, b.right), AddPixels(s->rcWindow.top, b.bottom)};
   ShowFolderMenu(s, kind, screen);
-  --g_block->busyCount;
+  LowerBusy();
   ReleaseMutex(g_mutexMenu);
 }
 
@@ -227,14 +229,14 @@ void FireToggle(WindowSlot* s, HWND hwnd, int i) {
 void ReleaseToggle(WindowSlot* s, HWND hwnd, int x, int y) {
   int i = PressedIndex(*s);
   if (i < 0 || !IsToggle(s->btnKind[i])) return;
-  ++g_block->busyCount;
+  RaiseBusy();
   ReleaseCapture();
   if (ButtonAt(*s, x, y) == i)
     FireToggle(s, hwnd, i);
   else
     RedrawButton(s, hwnd, i, false);
   s->nPressed = 0;
-  --g_block->busyCount;
+  LowerBusy();
 }
 
 }  // namespace
@@ -274,6 +276,7 @@ void PaintButtons(WindowSlot* s) {
 void DrawButton(HDC dc, WindowSlot* s, int i, bool pressed) {
   if (!s || !g_block || i < 0 || i >= kButtonCount) return;
   HWND hwnd = SlotWindow(s);
+  if (!IsDrawableButton(s->rcButton[i])) return;
   uint8_t kind = s->btnKind[i];
   RECT r = ToRect(s->rcButton[i]);
   if (kind == BTN_TOPMOST && s->btnImage[i] == IMG_TOPMOST_ON) pressed = true;
@@ -290,7 +293,7 @@ void DrawButton(HDC dc, WindowSlot* s, int i, bool pressed) {
 int ButtonMouse(WindowSlot* s, POINT pt, UINT msg, int hotKeyButton) {
   if (!s || !s->active || !g_block) return 0;
   HWND hwnd = SlotWindow(s);
-  int x = pt.x - s->rcWindow.left, y = pt.y - s->rcWindow.top;
+  int x = SubtractPixels(pt.x, s->rcWindow.left), y = SubtractPixels(pt.y, s->rcWindow.top);
   ExpirePress(s);
   switch (msg) {
     case WM_NCMOUSEMOVE:

@@ -100,6 +100,24 @@ int ButtonAt(const WindowSlot& slot, int x, int y) {
   return -1;
 }
 
+int AddPixels(int a, int b) {
+  int64_t v = int64_t(a) + b;
+  return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : int(v);
+}
+
+int SubtractPixels(int a, int b) {
+  int64_t v = int64_t(a) - b;
+  return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : int(v);
+}
+
+bool IsDrawableButton(const Rect32& r) {
+  constexpr int kFar = 65536, kMaxEdge = 256;
+  auto near = [](int v) { return v > -kFar && v < kFar; };
+  if (!near(r.left) || !near(r.top) || !near(r.right) || !near(r.bottom)) return false;
+  int w = r.right - r.left, h = r.bottom - r.top;
+  return w > 0 && h > 0 && w <= kMaxEdge && h <= kMaxEdge;
+}
+
 int PressedIndex(const WindowSlot& slot) {
   int n = slot.nPressed;
   return n >= 1 && n <= kButtonCount ? n - 1 : -1;

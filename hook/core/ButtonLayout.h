@@ -59,4 +59,12 @@ bool RectHolds(const Rect32& r, int x, int y);
 // The pressed button's index, or -1 for none or a value outside 1..4.
 int PressedIndex(const WindowSlot& slot);
 
+// a + b and a - b without overflow: slot fields may hold any value.
+int AddPixels(int a, int b);
+int SubtractPixels(int a, int b);
+
+// Whether a button rectangle is one the layout could have made (at most 256
+// pixels each way, near the screen); anything else is junk and not drawn.
+bool IsDrawableButton(const Rect32& r);
+
 }  // namespace trv

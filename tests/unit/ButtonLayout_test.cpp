@@ -157,3 +157,24 @@ TEST(ButtonLayout, HitTestAndJunkPressedIndex) {
   s.nPressed = 4;
   EXPECT_EQ(PressedIndex(s), 3);
 }
+
+TEST(ButtonLayout, JunkCoordinatesSaturateAndJunkRectanglesAreNotDrawn) {
+  EXPECT_EQ(SubtractPixels(100, INT32_MIN), INT32_MAX);
+  EXPECT_EQ(SubtractPixels(-100, INT32_MAX), INT32_MIN);
+  EXPECT_EQ(AddPixels(INT32_MAX, 5), INT32_MAX);
+  EXPECT_EQ(AddPixels(-3, 5), 2);
+  struct Case {
+    Rect32 r;
+    bool drawable;
+  } cases[] = {
+      {{600, 6, 616, 20}, true},
+      {{-20, -4, -4, 10}, true},            // a window partly off screen
+      {{600, 6, 600, 20}, false},           // empty
+      {{616, 6, 600, 20}, false},           // reversed
+      {{0, 0, 257, 14}, false},             // wider than any button
+      {{INT32_MIN, 0, INT32_MAX, 14}, false},
+      {{70000, 6, 70016, 20}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsDrawableButton(c.r), c.drawable) << c.r.left << "," << c.r.top << "," << c.r.right << "," << c.r.bottom;
+}
