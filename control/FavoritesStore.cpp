@@ -139,17 +139,13 @@ bool FavoritesStore::Refresh(HTREEITEM parent, const char* folder, int linkMode)
     } else if (!FavTree::IsRoot(parent) && !GetItemPath(parent, &dir)) {
       return Fail(StoreError::kPathTooLong);
     }
-    ++refreshDepth_;
     ok = RefreshLevel(parent, dir, linkMode);
-    --refreshDepth_;
   }
-  if (refreshDepth_ == 0) {
-    if (!refreshedOnce_) {
-      refreshedOnce_ = true;
-      OnFirstRefresh();
-    }
-    CompileIfBlock();
+  if (!refreshedOnce_) {
+    refreshedOnce_ = true;
+    OnFirstRefresh();
   }
+  CompileIfBlock();  // once for the whole reload, not per level
   return ok;
 }
 

@@ -149,7 +149,6 @@ class FavoritesStore {
   HANDLE menuMutex_ = nullptr;
   StoreError lastError_ = StoreError::kNone;
   int watchPauses_ = 0;
-  int refreshDepth_ = 0;
   bool refreshedOnce_ = false;
 };
 
