@@ -1,0 +1,301 @@
+// The favourite item dialog on its real template: the OK button follows the
+// two texts, the kind line follows the target, the folder and file choosers
+// fill the members, and the dialog's texts fit their controls.
+#include <windows.h>
+#include <commdlg.h>
+#include <ole2.h>
+#include <shlobj.h>
+
+#include <string>
+
+#include "DialogDriver.h"
+#include "ItemDlg.h"
+#include "ScratchFolder.h"
+#include "VelmarApp.h"
+#include "dialogs/ItemDlg_ids.h"
+#include "resource_ids.h"
+#include "wtest.h"
+
+using wtest::Click;
+using wtest::ItemText;
+using wtest::ModalDriver;
+
+// Holds a returned string for the check (WCHECK_STR keeps only the pointer).
+#define WCHECK_STRING(a, b)                  \
+  do {                                       \
+    std::string held_a_ = (a), held_b_ = (b); \
+    WCHECK_STR(held_a_.c_str(), held_b_.c_str()); \
+  } while (0)
+
+namespace {
+
+std::string Kind(UINT id) { return framework::LoadResString(id); }
+
+void Setup() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  framework::SetResourceModule(wtest::UseTrvRes());
+  OleInitialize(nullptr);
+}
+
+// A shown, modeless item dialog with the given starting values.
+struct OpenItemDlg {
+  CItemDlg dlg;
+  OpenItemDlg(const std::string& name = "", const std::string& target = "") {
+    Setup();
+    dlg.name = name;
+    dlg.target = target;
+    WCHECK(dlg.Create(nullptr));
+    ShowWindow(dlg.hwnd(), SW_SHOW);
+  }
+  ~OpenItemDlg() { dlg.Destroy(); }
+  HWND hwnd() const { return dlg.hwnd(); }
+  bool OkEnabled() const { return IsWindowEnabled(dlg.Item(IDOK)) != FALSE; }
+  void Type(int id, const char* text) { SetDlgItemTextA(dlg.hwnd(), id, text); }
+};
+
+std::string CurrentDirectory() {
+  char path[MAX_PATH] = "";
+  GetCurrentDirectoryA(MAX_PATH, path);
+  return path;
+}
+
+// Steps that open a chooser with button `id` of `dialog`, wait for it and
+// remember it in `chooser`.
+void OpenChooser(std::vector<ModalDriver::Step>& steps, HWND dialog, int id, HWND& chooser) {
+  steps.push_back([=] { Click(dialog, id); return true; });
+  steps.push_back([=, &chooser] { return (chooser = wtest::OwnedDialog(dialog)) != nullptr; });
+}
+
+// Steps that end a chooser with `button` and wait until it is gone.
+void EndChooser(std::vector<ModalDriver::Step>& steps, HWND& chooser, int button) {
+  steps.push_back([&chooser, button] { Click(chooser, button); return true; });
+  steps.push_back([&chooser] { return !IsWindow(chooser); });
+}
+
+void RunSteps(const std::vector<ModalDriver::Step>& steps) {
+  ModalDriver driver(steps);
+  driver.Pump();
+  WCHECK(driver.Finished());
+}
+
+// The chooser's display name of a folder: its last name (Wine's chooser gives the whole path).
+bool IsDisplayNameOf(const std::string& name, const std::string& folder) {
+  return name == folder.substr(folder.find_last_of('\\') + 1) || name == folder;
+}
+
+}  // namespace
+
+WTEST(ItemDlg, OpensEmptyWithMissingKindAndOkDisabled) {
+  OpenItemDlg d;
+  WCHECK(!d.OkEnabled());
+  WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(IDS_KIND_MISSING));
+  WCHECK(!Kind(IDS_KIND_MISSING).empty());
+  WCHECK_STRING(d.dlg.kindText, Kind(IDS_KIND_MISSING));
+  WCHECK(d.dlg.helpWindow == nullptr);
+}
+
+WTEST(ItemDlg, OkFollowsBothTextsAndKindWaitsForChooser) {
+  wtest::ScratchFolder scratch("itemdlg");
+  OpenItemDlg d;
+  struct Case {
+    const char* name;
+    const char* target;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"Work", "", false}, {"Work", "x", true},  {"", "x", false},
+      {"", "", false},     {"A", "\"C:\\p.exe\" -n", true},
+  };
+  for (const Case& c : cases) {
+    d.Type(IDC_ITEM_NAME, c.name);
+    d.Type(IDC_ITEM_TARGET, c.target);
+    WCHECK_EQ(d.OkEnabled(), c.ok);
+    WCHECK_STRING(d.dlg.name, c.name);
+    WCHECK_STRING(d.dlg.target, c.target);
+  }
+  // Typing an existing folder leaves the kind line as it was.
+  d.Type(IDC_ITEM_TARGET, scratch.Root().c_str());
+  WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(IDS_KIND_MISSING));
+
+  // Enter or OK while the button is disabled keeps the dialog open.
+  d.Type(IDC_ITEM_NAME, "");
+  SendMessageA(d.hwnd(), WM_COMMAND, IDOK, 0);
+  WCHECK(IsWindow(d.hwnd()));
+}
+
+WTEST(ItemDlg, PresetValuesAreShownWithTheirKind) {
+  wtest::ScratchFolder scratch("itemdlg");
+  std::string file = scratch.MakeFile("notes.txt");
+  struct Case {
+    std::string target;
+    UINT kind;
+  };
+  const Case cases[] = {
+      {scratch.Root(), IDS_KIND_FOLDER},
+      {scratch.Root() + "\\", IDS_KIND_FOLDER},
+      {"C:\\", IDS_KIND_FOLDER},
+      {file, IDS_KIND_FILE},
+      {"\"" + file + "\" /p", IDS_KIND_MISSING},
+      {scratch.Path("gone"), IDS_KIND_MISSING},
+      {scratch.Path("*.txt"), IDS_KIND_MISSING},
+  };
+  for (const Case& c : cases) {
+    OpenItemDlg d("My favourite", c.target);
+    WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_NAME), "My favourite");
+    WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_TARGET), c.target);
+    WCHECK_STRING(d.dlg.name, "My favourite");
+    WCHECK_STRING(d.dlg.target, c.target);
+    WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(c.kind));
+    WCHECK(d.OkEnabled());
+  }
+}
+
+WTEST(ItemDlg, TextsLongerThanAPathAreRefusedAtTheLimit) {
+  OpenItemDlg d;
+  std::string tooLong(300, 'a');
+  SendMessageA(d.dlg.Item(IDC_ITEM_TARGET), EM_REPLACESEL, FALSE, (LPARAM)tooLong.c_str());
+  SendMessageA(d.dlg.Item(IDC_ITEM_NAME), EM_REPLACESEL, FALSE, (LPARAM)tooLong.c_str());
+  WCHECK_EQ(d.dlg.target.size(), (size_t)MAX_PATH - 1);
+  WCHECK_EQ(d.dlg.name.size(), (size_t)MAX_PATH - 1);
+}
+
+WTEST(ItemDlg, ModalOkReturnsTheTypedTexts) {
+  Setup();
+  CItemDlg dlg;
+  dlg.name = "Old name";
+  dlg.target = "C:\\old";
+  HWND shown = nullptr;
+  ModalDriver driver({
+      [&] {
+        shown = dlg.hwnd();
+        return shown && IsWindowVisible(shown);
+      },
+      [&] {
+        SetDlgItemTextA(shown, IDC_ITEM_NAME, "Projects");
+        SetDlgItemTextA(shown, IDC_ITEM_TARGET, "D:\\Projects\\2024");
+        Click(shown, IDOK);
+        return true;
+      },
+  });
+  WCHECK_EQ(dlg.DoModal(nullptr), (INT_PTR)IDOK);
+  WCHECK(driver.Finished());
+  WCHECK_STRING(dlg.name, "Projects");
+  WCHECK_STRING(dlg.target, "D:\\Projects\\2024");
+  WCHECK_STRING(dlg.kindText, Kind(IDS_KIND_MISSING));
+}
+
+WTEST(ItemDlg, FolderChooserStartsInCurrentDirAndFillsTheFields) {
+  wtest::ScratchFolder scratch("itemdlg");
+  std::string first = scratch.MakeFolder("First");
+  std::string second = scratch.MakeFolder("Second");
+  SetCurrentDirectoryA(scratch.Root().c_str());
+  std::string before = CurrentDirectory();
+  TheApp().currentDir = first;
+  OpenItemDlg d("Kept", "");
+
+  // Cancelled: nothing changes. (It also comes first because the first folder
+  // chooser of a process ignores its start selection under Wine.)
+  HWND chooser = nullptr;
+  std::vector<ModalDriver::Step> steps;
+  OpenChooser(steps, d.hwnd(), IDC_ITEM_CHOOSE_FOLDER, chooser);
+  EndChooser(steps, chooser, IDCANCEL);
+  RunSteps(steps);
+  WCHECK_STRING(d.dlg.name, "Kept");
+  WCHECK_STRING(d.dlg.target, "");
+  WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(IDS_KIND_MISSING));
+  WCHECK_STRING(TheApp().currentDir, first);
+  WCHECK_STRING(CurrentDirectory(), before);
+
+  // Confirmed at once: the chooser started in CurrentDir.
+  steps.clear();
+  OpenChooser(steps, d.hwnd(), IDC_ITEM_CHOOSE_FOLDER, chooser);
+  EndChooser(steps, chooser, IDOK);
+  RunSteps(steps);
+  WCHECK_STRING(d.dlg.target, first);
+  WCHECK(IsDisplayNameOf(d.dlg.name, first));
+  WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_TARGET), first);
+  WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_NAME), d.dlg.name);
+  WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(IDS_KIND_FOLDER));
+  WCHECK(d.OkEnabled());
+  WCHECK_STRING(TheApp().currentDir, first);
+  WCHECK_STRING(CurrentDirectory(), before);
+
+  // Another folder chosen becomes the start of the next choice.
+  steps.clear();
+  OpenChooser(steps, d.hwnd(), IDC_ITEM_CHOOSE_FOLDER, chooser);
+  steps.push_back([&] {
+    SendMessageA(chooser, BFFM_SETSELECTIONA, TRUE, (LPARAM)second.c_str());
+    return true;
+  });
+  EndChooser(steps, chooser, IDOK);
+  RunSteps(steps);
+  WCHECK_STRING(d.dlg.target, second);
+  WCHECK(IsDisplayNameOf(d.dlg.name, second));
+  WCHECK_STRING(TheApp().currentDir, second);
+
+  d.Type(IDC_ITEM_TARGET, "elsewhere");
+  steps.clear();
+  OpenChooser(steps, d.hwnd(), IDC_ITEM_CHOOSE_FOLDER, chooser);
+  EndChooser(steps, chooser, IDOK);
+  RunSteps(steps);
+  WCHECK_STRING(d.dlg.target, second);
+  WCHECK_STRING(CurrentDirectory(), before);
+}
+
+WTEST(ItemDlg, FileChooserFillsPathTitleAndKind) {
+  wtest::ScratchFolder scratch("itemdlg");
+  std::string file = scratch.MakeFile("report.txt");
+  OpenItemDlg d("Old", "\"C:\\x.exe\" -y");
+
+  HWND chooser = nullptr;
+  std::vector<ModalDriver::Step> steps;
+  OpenChooser(steps, d.hwnd(), IDC_ITEM_CHOOSE_FILE, chooser);
+  steps.push_back([&] {
+    SendMessageA(chooser, CDM_SETCONTROLTEXT, 1148, (LPARAM)file.c_str());
+    return true;
+  });
+  EndChooser(steps, chooser, IDOK);
+  RunSteps(steps);
+  WCHECK_STRING(d.dlg.target, file);
+  WCHECK_STRING(d.dlg.name, "report.txt");
+  WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_TARGET), file);
+  WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(IDS_KIND_FILE));
+
+  d.Type(IDC_ITEM_NAME, "Kept");
+  steps.clear();
+  OpenChooser(steps, d.hwnd(), IDC_ITEM_CHOOSE_FILE, chooser);
+  EndChooser(steps, chooser, IDCANCEL);
+  RunSteps(steps);
+  WCHECK_STRING(d.dlg.name, "Kept");
+  WCHECK_STRING(d.dlg.target, file);
+}
+
+WTEST(ItemDlg, HelpWithoutHelpFileDoesNothingAndClosingClosesHelp) {
+  TheApp().helpFilePath = "C:\\Trevalis\\missing-help.chm";
+  OpenItemDlg d("a", "b");
+  size_t dialogs = wtest::ThreadDialogs().size();
+  SendMessageA(d.hwnd(), WM_COMMAND, MAKEWPARAM(IDC_ITEM_HELP, BN_CLICKED), 0);
+  WCHECK(d.dlg.helpWindow == nullptr);
+  WCHECK_EQ(wtest::ThreadDialogs().size(), dialogs);
+
+  // A help window still open when the dialog goes is closed with it.
+  HWND help = CreateWindowA("STATIC", "help", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                            nullptr, nullptr, nullptr);
+  d.dlg.helpWindow = help;
+  d.dlg.Destroy();
+  WCHECK(!IsWindow(help));
+  if (IsWindow(help)) DestroyWindow(help);
+}
+
+WTEST(ItemDlg, EveryTextFitsItsControl) {
+  OpenItemDlg d;
+  const UINT kinds[] = {IDS_KIND_FOLDER, IDS_KIND_FILE, IDS_KIND_MISSING};
+  for (UINT kind : kinds) {
+    SetDlgItemTextA(d.hwnd(), IDC_ITEM_KIND, Kind(kind).c_str());
+    std::vector<std::string> clipped = wtest::ClippedTexts(d.hwnd());
+    for (const std::string& text : clipped) std::printf("  clipped: %s\n", text.c_str());
+    WCHECK(clipped.empty());
+  }
+}
