@@ -38,6 +38,7 @@ menu_click() {
   local at
   if [ "$1" = FAVORITES ]; then at="$MENU_FAVORITES"; else at="$MENU_RECENT"; fi
   [ -n "$at" ] || scn_fail "no $1 button"
+  menu settle "$MENU_WINDOW" || scn_fail "the window is not ready for a click"
   # shellcheck disable=SC2086
   xdotool mousemove $at click 1
 }

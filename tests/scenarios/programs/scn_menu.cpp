@@ -16,6 +16,7 @@
 //   scn_menu expect-transfer TEXT FOLDER
 //   scn_menu expect-window TITLE       a window with this title appears
 //   scn_menu expect-foreground control|TITLE|HWND
+//   scn_menu settle TITLE|HWND         waits until the window can take the next click
 //   scn_menu spoil template|offset     writes junk over the favourites region
 //   scn_menu expect-no-menu TITLE|HWND no menu comes up and the window answers
 //   scn_menu expect-file PATH          the file appears
@@ -258,8 +259,12 @@ int Explorer() {
   return RunLoop();
 }
 
+// Starts at C:\ under a title the script finds the dialog by.
 int CALLBACK BrowseCallback(HWND hwnd, UINT msg, LPARAM, LPARAM) {
-  if (msg == BFFM_INITIALIZED) SendMessageA(hwnd, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>("C:\\"));
+  if (msg == BFFM_INITIALIZED) {
+    SendMessageA(hwnd, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>("C:\\"));
+    SetWindowTextA(hwnd, kBrowseTitle);
+  }
   return 0;
 }
 
@@ -318,14 +323,16 @@ void SendKey(WORD vk) {
   SendInput(2, in, sizeof(INPUT));
 }
 
-// The number of items a menu window shows, from its height (items of one
-// height, a frame of a few pixels). Separators are lower: pass them as items
-// of the same count only where the menu has none.
+// The number of items a menu window shows, from its height: Wine draws text
+// items 17 pixels high inside a 3-pixel frame. Only for menus without separators.
+constexpr int kMenuItemHeight = 17;
+constexpr int kMenuFrame = 3;
+
 int MenuRows(HWND menu, int* height) {
   RECT r;
   GetWindowRect(menu, &r);
   *height = r.bottom - r.top;
-  return *height / GetSystemMetrics(SM_CYMENUSIZE);
+  return (*height - 2 * kMenuFrame + kMenuItemHeight / 2) / kMenuItemHeight;
 }
 
 int Keys(int items, int argc, char** argv) {
@@ -416,6 +423,19 @@ int Spoil(const char* how) {
   return 0;
 }
 
+// Before a click on a button: the window's thread has finished what the last
+// choice started (SendMessage returns only then), and the last press is older
+// than the 100 ms within which a click does not reopen a menu.
+int Settle(HWND window) {
+  trv::SharedBlock* b = Block();
+  DWORD_PTR result;
+  if (!b || !SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result))
+    return scn::Fail("settle: the window does not answer");
+  trv::WindowSlot* s = SlotOf(b, window);
+  bool settled = hk::WaitFor([&] { return !s || s->dwPressTick == 0 || GetTickCount() - s->dwPressTick > 150; }, 2000);
+  return settled ? 0 : scn::Fail("settle: the last press does not age");
+}
+
 // After a click on a menu button: no menu comes up, and the window still answers.
 int ExpectNoMenu(HWND window) {
   scn::WindowQuery q;
@@ -468,6 +488,7 @@ int main(int argc, char** argv) {
   if (cmd == "expect-window" && argc == 3) return FindByTitleOrHandle(argv[2]) ? 0 : scn::Fail("no window %s", argv[2]);
   if (cmd == "expect-foreground" && argc == 3) return ExpectForeground(argv[2]);
   if (cmd == "expect-no-menu" && argc == 3) return ExpectNoMenu(FindByTitleOrHandle(argv[2]));
+  if (cmd == "settle" && argc == 3) return Settle(FindByTitleOrHandle(argv[2]));
   if (cmd == "spoil" && argc == 3) return Spoil(argv[2]);
   if (cmd == "expect-file" && argc == 3) return ExpectFile(argv[2]);
   if (cmd == "close" && argc == 3) return Close(FindByTitleOrHandle(argv[2]), false);
