@@ -16,6 +16,8 @@ menu_start() {
   menu compile || scn_fail "the favourites could not be compiled"
   bench_wine_bg "$MENU_EXE" control
   MENU_CONTROL=$BENCH_BG_PID
+  # Up before the windows under test, so that it never takes the foreground from them.
+  menu expect-window "menu control" >/dev/null || scn_fail "no control window"
 }
 
 menu() {

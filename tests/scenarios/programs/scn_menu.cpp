@@ -160,9 +160,10 @@ int Control() {
   wc.lpszClassName = kControlClass;
   RegisterClassA(&wc);
   // Visible, clear of the windows under test: fixed commands bring it forward.
-  HWND w = CreateWindowExA(0, kControlClass, "menu control", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 780, 600, 200, 100,
-                           nullptr, nullptr, wc.hInstance, nullptr);
+  HWND w = CreateWindowExA(0, kControlClass, "menu control", WS_OVERLAPPEDWINDOW, 780, 600, 200, 100, nullptr,
+                           nullptr, wc.hInstance, nullptr);
   b->hwndControl = hk::HandleValue(w);
+  ShowWindow(w, SW_SHOW);
   scn::Log("CONTROL %p", static_cast<void*>(w));
   return RunLoop();
 }
