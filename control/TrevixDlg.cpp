@@ -2,50 +2,58 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "ConfigFolder.h"
+#include "FavoriteTransfer.h"
+#include "FavoritesCompile.h"
+#include "FavoritesStore.h"
+#include "HtmlHelp.h"
 #include "MemoryTemplate.h"
+#include "PlaceholderPages.h"
+#include "RecentImport_win.h"
 #include "Settings_win.h"
+#include "ShellOpen.h"
+#include "TrayFavoritesMenu.h"
 #include "VelmarApp.h"
 #include "dialogs/TrevixDlg_ids.h"
 #include "resource_ids.h"
 
 namespace {
 
-const UINT kSysAboutItem = 16;
+constexpr UINT kSysAboutItem = 16;
+constexpr int kFavoritesTree = 1004;
+constexpr int kFavoritesTextBox = 1002;
+constexpr int kHeaderPanelWidth = 90;  // dialog units, used only without template 160
 
-// A page that its own class has not replaced yet: its template from the
-// resource module when there is one, else an empty child with the tab's name.
-class PlaceholderPage : public framework::Dialog {
- public:
-  using Dialog::Dialog;
-};
-
-std::unique_ptr<framework::Dialog> MakePlaceholderPage(int templateId, const char* caption) {
-  if (FindResourceA(framework::ResourceModule(), MAKEINTRESOURCEA(templateId), (LPCSTR)RT_DIALOG))
-    return std::make_unique<PlaceholderPage>(templateId);
-  // Kept for the program's run, like a template resource.
-  static std::vector<std::unique_ptr<framework::MemoryTemplate>> kept;
-  kept.push_back(std::make_unique<framework::MemoryTemplate>(WS_CHILD | DS_CONTROL | DS_3DLOOK,
-                                                             320, 180, caption));
-  return std::make_unique<PlaceholderPage>(kept.back()->get());
-}
+typedef std::unique_ptr<ControlPage> (*PageFactory)(CTrevixDlg& owner, int templateId,
+                                                    const char* caption);
 
 struct PageInfo {
   int templateId;
-  const char* caption;
+  const char* caption;  // the tab's label until the page's template gives one
+  int tab;              // 1-based
+  const char* helpTopic;
+  PageFactory make;
 };
 
-// Creation order: the favourites page's initialisation loads the settings,
-// which the first three pages then show.
-const PageInfo kCreationOrder[] = {
-    {IDD_SETTINGS, "Settings"},
-    {IDD_OPTIONS, "File Boxes"},
-    {IDD_HOTKEYS, "Hot Keys and Menus"},
-    {IDD_FAVORITES, "Favorites"},
-    {IDD_EXCEPTIONS, "Exceptions"},
+// In creation order: the favourites page needs the settings loaded, which
+// the first three pages then show.
+const PageInfo kPages[] = {
+    {IDD_SETTINGS, "Settings", 2, "settings_tab", MakePlaceholderPage},
+    {IDD_OPTIONS, "File Boxes", 3, "fileboxes_tab", MakePlaceholderPage},
+    {IDD_HOTKEYS, "Hot Keys and Menus", 4, "keys_menu_tab", MakePlaceholderPage},
+    {IDD_FAVORITES, "Favourites", 1, "favorites_tab", MakeFavoritesStandIn},
+    {IDD_EXCEPTIONS, "Exceptions", 5, "exceptions_tab", MakePlaceholderPage},
 };
-// Tab position of each page of kCreationOrder.
-const int kTabPosition[] = {1, 2, 3, 0, 4};
+constexpr int kPageCount = sizeof kPages / sizeof kPages[0];
+
+const PageInfo& PageInfoForTab(int tab) {
+  for (const PageInfo& info : kPages)
+    if (info.tab == tab) return info;
+  return kPages[0];
+}
 
 RECT ChildRect(HWND parent, HWND child) {
   RECT r;
@@ -56,6 +64,31 @@ RECT ChildRect(HWND parent, HWND child) {
 
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
+
+std::string WindowText(HWND hwnd) {
+  char text[256] = "";
+  GetWindowTextA(hwnd, text, sizeof text);
+  return text;
+}
+
+// "major.minor.build" from the program's own version resource.
+std::string ProgramVersion() {
+  char exe[MAX_PATH] = "";
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  DWORD handle = 0;
+  DWORD size = GetFileVersionInfoSizeA(exe, &handle);
+  if (!size) return std::string();
+  std::vector<char> data(size);
+  VS_FIXEDFILEINFO* info = nullptr;
+  UINT len = 0;
+  if (!GetFileVersionInfoA(exe, 0, size, data.data()) ||
+      !VerQueryValueA(data.data(), "\\", (void**)&info, &len) || !info)
+    return std::string();
+  char text[64];
+  std::snprintf(text, sizeof text, "%u.%u.%u", (unsigned)HIWORD(info->dwFileVersionMS),
+                (unsigned)LOWORD(info->dwFileVersionMS), (unsigned)HIWORD(info->dwFileVersionLS));
+  return text;
+}
 
 }  // namespace
 
@@ -71,66 +104,114 @@ bool CTrevixDlg::OnInit() {
   CVelmarApp& app = TheApp();
   app.controlWindow = this;
 
-  std::string about = framework::LoadResString(IDS_ABOUT_ITEM);
-  HMENU sysMenu = GetSystemMenu(hwnd(), FALSE);
-  if (!about.empty() && sysMenu) {
-    AppendMenuA(sysMenu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(sysMenu, MF_STRING, kSysAboutItem, about.c_str());
-  }
-
-  icon_ = (HICON)LoadImageA(framework::ResourceModule(), MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON, 0,
-                            0, LR_DEFAULTSIZE);
-  smallIcon_ = (HICON)LoadImageA(framework::ResourceModule(), MAKEINTRESOURCEA(IDI_APP),
-                                 IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                 GetSystemMetrics(SM_CYSMICON), 0);
-  SendMessageA(hwnd(), WM_SETICON, ICON_BIG, (LPARAM)icon_);
-  SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, (LPARAM)smallIcon_);
-
+  CreateHeaderPanel();
+  AddAboutToSystemMenu();
+  SetWindowIcons();
   CreatePages();
+
   HWND tabs = Item(IDC_PAGE_TABS);
   SetWindowPos(tabs, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
   ShowPage(0);
+  bool focusSet = false;
+  if (ControlPage* favorites = PageOnTab(1))
+    if (HWND tree = GetDlgItem(favorites->hwnd(), kFavoritesTree)) {
+      SetFocus(tree);
+      focusSet = true;
+    }
   Lay();
 
-  if (app.block && (app.block->DisplayButtons & trv::DB_HOOKS_NEEDED)) ToggleHooks();
+  if (app.block && (app.block->DisplayButtons & trv::DB_HOOKS_NEEDED))
+    ToggleHooks();
+  else
+    UpdateTrayIcon(TrayMode::kRefresh);
   SetStatusText(IDS_STATUS_READY);
-  return true;
+  return !focusSet;
+}
+
+void CTrevixDlg::CreateHeaderPanel() {
+  if (FindResourceA(framework::ResourceModule(), MAKEINTRESOURCEA(IDD_HEADER),
+                    (LPCSTR)RT_DIALOG)) {
+    header_ = std::make_unique<framework::Dialog>(IDD_HEADER);
+  } else {
+    static framework::MemoryTemplate empty(WS_CHILD | DS_CONTROL, kHeaderPanelWidth, 100, "");
+    header_ = std::make_unique<framework::Dialog>(empty.get());
+  }
+  if (!header_->Create(hwnd())) {
+    header_.reset();
+    return;
+  }
+  SetWindowPos(header_->hwnd(), HWND_BOTTOM, 4, 4, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+  ShowWindow(header_->hwnd(), SW_SHOWNA);
+}
+
+void CTrevixDlg::AddAboutToSystemMenu() {
+  std::string about = framework::LoadResString(IDS_ABOUT_ITEM);
+  HMENU sysMenu = GetSystemMenu(hwnd(), FALSE);
+  if (about.empty() || !sysMenu) return;
+  AppendMenuA(sysMenu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(sysMenu, MF_STRING, kSysAboutItem, about.c_str());
+}
+
+void CTrevixDlg::SetWindowIcons() {
+  HINSTANCE res = framework::ResourceModule();
+  icon_ = (HICON)LoadImageA(res, MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE);
+  smallIcon_ = (HICON)LoadImageA(res, MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON,
+                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0);
+  SendMessageA(hwnd(), WM_SETICON, ICON_BIG, (LPARAM)icon_);
+  SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, (LPARAM)smallIcon_);
 }
 
 void CTrevixDlg::CreatePages() {
-  std::unique_ptr<framework::Dialog> byTab[5];
-  for (size_t i = 0; i < 5; ++i) {
-    const PageInfo& info = kCreationOrder[i];
-    std::unique_ptr<framework::Dialog> page = MakePlaceholderPage(info.templateId, info.caption);
-    page->Create(hwnd());
-    if (info.templateId == IDD_FAVORITES) SettleConfigFolderAndLoadSettings();
-    byTab[kTabPosition[i]] = std::move(page);
+  std::unique_ptr<ControlPage> byTab[kPageCount];
+  for (const PageInfo& info : kPages) {
+    std::unique_ptr<ControlPage> page = info.make(*this, info.templateId, info.caption);
+    if (!page->Create(hwnd())) continue;
+    // Above the buttons in the tab order: tab control, page, buttons.
+    SetWindowPos(page->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    byTab[info.tab - 1] = std::move(page);
+    if (info.templateId == IDD_FAVORITES) {
+      // Its initialisation settled the configuration folder and loaded the
+      // settings; the tabs are filled below, so the pages made so far show the load now.
+      for (int tab : {4, 3, 2})
+        if (byTab[tab - 1]) byTab[tab - 1]->RefreshFromBlock();
+    }
   }
   HWND tabs = Item(IDC_PAGE_TABS);
   for (auto& page : byTab) {
-    char caption[128] = "";
-    GetWindowTextA(page->hwnd(), caption, sizeof caption);
+    if (!page) continue;
+    std::string caption = WindowText(page->hwnd());
     TCITEMA item = {};
     item.mask = TCIF_TEXT | TCIF_PARAM;
-    item.pszText = caption;
+    item.pszText = &caption[0];
     item.lParam = (LPARAM)page.get();
     SendMessageA(tabs, TCM_INSERTITEMA, pages_.size(), (LPARAM)&item);
     pages_.push_back(std::move(page));
   }
 }
 
-void CTrevixDlg::SettleConfigFolderAndLoadSettings() {
-  CVelmarApp& app = TheApp();
-  ConfigFolderChoice choice = DetermineConfigFolder(app.configOverride, FindSHGetFolderPath());
-  configFolder_ = choice.path;
-  if (choice.created) app.configFolderCreated = true;
-  LoadSettings();
+// The pages are going: nothing may call them.
+void CTrevixDlg::ForgetLinks() {
+  settingsPage_ = nullptr;
+  hotKeyPage_ = nullptr;
+  favoritesPage_ = nullptr;
+}
+
+ControlPage* CTrevixDlg::PageOnTab(int tab) const {
+  if (tab < 1 || tab > (int)pages_.size()) return nullptr;
+  return pages_[tab - 1].get();
 }
 
 void CTrevixDlg::LoadSettings() {
   CVelmarApp& app = TheApp();
   if (!app.block) return;
-  LoadSettingsFrom(app.block, configFolder_, &trayIconChecked_, &app.currentDir);
+  bool trayIcon = true;
+  LoadSettingsFrom(app.block, configFolder_, &trayIcon, &app.currentDir);
+  trayIconChecked_ = trayIcon;
+  if (settingsPage_) settingsPage_->SetTrayIconChecked(trayIcon);
+  // Hot keys, options, settings: the order the pages expect; then the
+  // exceptions, so that the page never writes an old list over the new one.
+  for (int tab : {4, 3, 2, 5})
+    if (ControlPage* page = PageOnTab(tab)) page->RefreshFromBlock();
 }
 
 void CTrevixDlg::SaveSettings() {
@@ -139,11 +220,11 @@ void CTrevixDlg::SaveSettings() {
 }
 
 trv::PageChecks CTrevixDlg::CurrentPageChecks() const {
-  // Until the hot-key and settings pages exist, their check boxes are what
-  // the block and the last load say.
   trv::PageChecks checks;
-  checks.trayIcon = trayIconChecked_;
-  if (const trv::SharedBlock* b = TheApp().block) {
+  checks.trayIcon = TrayIconChecked();
+  if (hotKeyPage_) {
+    hotKeyPage_->ReadChecks(&checks);
+  } else if (const trv::SharedBlock* b = TheApp().block) {
     checks.recentPath = b->RecentPath != 0;
     checks.recentSort = b->RecentSort != 0;
     checks.recentFromWin = b->RecentFromWin != 0;
@@ -153,9 +234,32 @@ trv::PageChecks CTrevixDlg::CurrentPageChecks() const {
   return checks;
 }
 
+bool CTrevixDlg::TrayIconChecked() const {
+  return settingsPage_ ? settingsPage_->TrayIconChecked() : trayIconChecked_;
+}
+
+bool CTrevixDlg::HooksInstalled() const { return TheApp().hooks.installed(); }
+
 void CTrevixDlg::ToggleHooks() {
   CVelmarApp& app = TheApp();
   app.hooks.Toggle(hwnd(), &app.block);
+  bool installed = app.hooks.installed();
+  if (settingsPage_) settingsPage_->EnableTrayIconCheck(installed);
+  UpdateTrayIcon(!TrayIconChecked() && installed ? TrayMode::kRemove : TrayMode::kRefresh);
+}
+
+void CTrevixDlg::UpdateTrayIcon(TrayMode mode) {
+  if (mode == TrayMode::kRemove) {
+    trayIcon_.Remove();
+    return;
+  }
+  const trv::SharedBlock* b = TheApp().block;
+  trayIcon_.Refresh(hwnd(), TrayIconChecked(), b ? b->DisplayButtons : 0);
+}
+
+uint32_t CTrevixDlg::CompileFavorites(trv::SharedBlock* block) {
+  if (!favoritesPage_ || !block) return 0;
+  return trv::CompileFavoritesMenu(favoritesPage_->Store(), block);
 }
 
 void CTrevixDlg::SetStatusText(UINT stringId) {
@@ -174,18 +278,69 @@ void CTrevixDlg::ShowPage(int index) {
   SetFocus(pages_[index]->hwnd());
 }
 
-void CTrevixDlg::ShowOnTab(int tab) {
+void CTrevixDlg::ShowWindowInFront() {
   ShowWindow(hwnd(), SW_RESTORE);
   ShowWindow(hwnd(), SW_SHOW);
   SetForegroundWindow(hwnd());
+}
+
+void CTrevixDlg::ShowOnTab(int tab) {
+  if (tab < 1 || tab > (int)pages_.size()) return;
+  ShowWindowInFront();
   SendMessageA(Item(IDC_PAGE_TABS), TCM_SETCURSEL, tab - 1, 0);
   ShowPage(tab - 1);
 }
 
 void CTrevixDlg::Hide() {
   SaveSettings();
-  WinHelpA(hwnd(), TheApp().helpFilePath.c_str(), HELP_QUIT, 0);
+  trv::CloseHelp(hwnd(), TheApp().helpFilePath);
   ShowWindow(hwnd(), SW_HIDE);
+}
+
+void CTrevixDlg::ConfirmExit() {
+  std::string question = framework::LoadResString(IDS_CONFIRM_EXIT);
+  if (MessageBoxA(hwnd(), question.c_str(), WindowText(hwnd()).c_str(),
+                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+    PostMessageA(hwnd(), WM_QUIT, 0, 0);
+}
+
+// Until the About box comes: the version and where the settings live.
+void CTrevixDlg::ShowAbout() {
+  std::string title = WindowText(hwnd());
+  std::string text = title + " " + ProgramVersion() +
+                     "\n\nFavourites and settings are kept in\n" + configFolder_;
+  MessageBoxA(hwnd(), text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION);
+}
+
+void CTrevixDlg::ShowHelpForTab() {
+  int tab = (int)SendMessageA(Item(IDC_PAGE_TABS), TCM_GETCURSEL, 0, 0) + 1;
+  if (tab < 1) return;
+  std::string topic = std::string("::/html/") + PageInfoForTab(tab).helpTopic + ".html";
+  trv::ShowHelpTopic(hwnd(), TheApp().helpFilePath, topic.c_str());
+}
+
+bool CTrevixDlg::ShowContextHelp(const HELPINFO* info) {
+  if (info->iContextType != HELPINFO_WINDOW) return false;
+  trv::ShowHelpPopup((HWND)info->hItemHandle, TheApp().helpFilePath, info->dwContextId);
+  return true;
+}
+
+// Its own visibility: the window itself may still be hidden.
+bool CTrevixDlg::HeaderShown() const {
+  return header_ && (GetWindowLongA(header_->hwnd(), GWL_STYLE) & WS_VISIBLE);
+}
+
+void CTrevixDlg::ToggleHeaderPanel() {
+  if (!header_) return;
+  bool wasShown = HeaderShown();
+  ShowWindow(header_->hwnd(), wasShown ? SW_HIDE : SW_SHOWNA);
+  SetWindowTextA(Item(IDC_HEADER_TOGGLE), wasShown ? ">>" : "<<");
+  RECT window;
+  GetWindowRect(hwnd(), &window);
+  int width = Width(window) + (wasShown ? -headerWidth_ : headerWidth_);
+  SetWindowPos(hwnd(), nullptr, 0, 0, width, Height(window),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  Lay();
 }
 
 void CTrevixDlg::HandleCommandFromOutside(LPARAM lParam) {
@@ -197,15 +352,50 @@ void CTrevixDlg::HandleCommandFromOutside(LPARAM lParam) {
 
 void CTrevixDlg::TakeFavoriteRequest() {
   const trv::SharedBlock* b = TheApp().block;
-  if (!b) return;
-  lastFavoriteRequest_ =
+  if (!b || !favoritesPage_) return;
+  trv::FavoriteRequest request =
       trv::ReadFavoriteTransfer(b->szTransfer, sizeof b->szTransfer, b->szFavAddLabel,
                                 sizeof b->szFavAddLabel, b->RecentPath != 0);
+  trv::FavoritesStore& store = favoritesPage_->Store();
+  if (request.kind == trv::FavoriteRequest::kAdd)
+    store.CreateFavorite(request.name, request.path, nullptr);
+  else if (request.kind == trv::FavoriteRequest::kRemove)
+    store.RemoveByName(request.name);
+}
+
+void CTrevixDlg::AppendTransferText() {
+  const trv::SharedBlock* b = TheApp().block;
+  ControlPage* favorites = PageOnTab(1);
+  HWND box = favorites ? GetDlgItem(favorites->hwnd(), kFavoritesTextBox) : nullptr;
+  if (!b || !box) return;
+  std::string text(b->szTransfer, strnlen(b->szTransfer, sizeof b->szTransfer));
+  int end = GetWindowTextLengthA(box);
+  SendMessageA(box, EM_SETSEL, end, end);
+  SendMessageA(box, EM_SCROLLCARET, 0, 0);
+  SendMessageA(box, EM_REPLACESEL, FALSE, (LPARAM)text.c_str());
 }
 
 void CTrevixDlg::ForwardKey(UINT key) {
   HWND focus = GetFocus();
   if (focus) SendMessageA(focus, WM_KEYDOWN, key, 0);
+}
+
+// Commands compared by their whole wParam: those from other processes carry
+// notification code 0. False for anything else.
+bool CTrevixDlg::RouteCommand(WPARAM wParam, LPARAM lParam) {
+  if (wParam == trv::CMD_FROM_HOOK) {
+    HandleCommandFromOutside(lParam);
+    return true;
+  }
+  if (wParam == trv::CMD_RECENT_FROM_WIN) {
+    trv::ImportWindowsRecent(TheApp().block);
+    return false;  // and on to the usual handling
+  }
+  if (wParam == 0 && lParam == 0) {
+    AppendTransferText();
+    return true;
+  }
+  return false;
 }
 
 bool CTrevixDlg::OnCommand(int code, int id, HWND control) {
@@ -216,23 +406,29 @@ bool CTrevixDlg::OnCommand(int code, int id, HWND control) {
     case IDCANCEL:
       ForwardKey(VK_ESCAPE);
       return true;
+  }
+  if (code != 0) return Dialog::OnCommand(code, id, control);
+  switch (id) {
     case IDC_HIDE_BUTTON:
       Hide();
       return true;
-    case IDC_EXIT_BUTTON: {
-      std::string question = framework::LoadResString(IDS_CONFIRM_EXIT);
-      if (MessageBoxA(hwnd(), question.c_str(), ApplicationName().c_str(),
-                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
-        PostMessageA(hwnd(), WM_QUIT, 0, 0);
+    case IDC_ABOUT_BUTTON:
+      ShowAbout();
       return true;
-    }
+    case IDC_EXIT_BUTTON:
+      ConfirmExit();
+      return true;
+    case IDC_HELP_BUTTON:
+      ShowHelpForTab();
+      return true;
+    case IDC_HEADER_TOGGLE:
+      ToggleHeaderPanel();
+      return true;
     case ID_TRAY_QUIT:
       PostMessageA(hwnd(), WM_QUIT, 0, 0);
       return true;
     case ID_TRAY_SHOW:
-      ShowWindow(hwnd(), SW_RESTORE);
-      ShowWindow(hwnd(), SW_SHOW);
-      SetForegroundWindow(hwnd());
+      ShowWindowInFront();
       return true;
   }
   return Dialog::OnCommand(code, id, control);
@@ -255,26 +451,121 @@ void CTrevixDlg::OnSize(UINT type, int cx, int cy) {
 }
 
 void CTrevixDlg::OnDestroy() {
-  WinHelpA(hwnd(), TheApp().helpFilePath.c_str(), HELP_QUIT, 0);
+  UpdateTrayIcon(TrayMode::kRemove);
+  trv::CloseHelp(hwnd(), TheApp().helpFilePath);
+  ForgetLinks();
   for (auto& page : pages_) page->Destroy();
+  if (header_) header_->Destroy();
+}
+
+void CTrevixDlg::OnDeactivated() {
+  CVelmarApp& app = TheApp();
+  if (app.inDeactivation || !app.block) return;
+  app.inDeactivation = true;
+  if (app.configFolderCreated) {
+    app.configFolderCreated = false;
+    AppendInstallLog();
+  }
+  if (hotKeyPage_) hotKeyPage_->StoreOnDeactivation();
+  CompileFavorites(app.block);
+  app.inDeactivation = false;
+}
+
+// The installer's log gets the configuration folder, so that an uninstall
+// removes it too.
+void CTrevixDlg::AppendInstallLog() {
+  std::string path = TheApp().programFolder + "INSTALL.LOG";
+  FILE* log = std::fopen(path.c_str(), "a");
+  if (!log) return;
+  std::fprintf(log, "\nNon-System File: ");
+  std::fprintf(log, "\nFile Tree: %s\\*.*", configFolder_.c_str());
+  std::fclose(log);
+}
+
+void CTrevixDlg::OnTrayMessage(WPARAM wParam, LPARAM lParam) {
+  if (wParam == kTrayRefresh || wParam == kTrayRemove) {
+    UpdateTrayIcon(wParam == kTrayRemove ? TrayMode::kRemove : TrayMode::kRefresh);
+    return;
+  }
+  if (wParam != kTrayIconId) return;
+  if (lParam == WM_LBUTTONDOWN)
+    ShowTrayFavoritesMenu();
+  else if (lParam == WM_RBUTTONDOWN)
+    ShowTrayCommandMenu(hwnd());
+}
+
+void CTrevixDlg::ShowTrayFavoritesMenu() {
+  CVelmarApp& app = TheApp();
+  // Without a block the menu is compiled into one of its own for this click.
+  std::unique_ptr<trv::SharedBlock> scratch;
+  trv::SharedBlock* block = app.block;
+  if (!block) {
+    scratch.reset(new trv::SharedBlock());
+    block = scratch.get();
+  }
+  TrayFavoritesMenu menu;
+  if (!menu.Build(block, [this](trv::SharedBlock* b) { return CompileFavorites(b); })) return;
+
+  POINT cursor;
+  GetCursorPos(&cursor);
+  SetForegroundWindow(hwnd());
+  UINT id = menu.Track(hwnd(), cursor);
+  bool explore = (block->DisplayButtons & trv::DB_EXPLORE_VERB) != 0;
+
+  trv::TrayCommand command = menu.Classify(id);
+  std::string path;
+  switch (command.kind) {
+    case trv::TrayCommand::kRecent:
+      if (menu.RecentFolder(command.value, &path)) trv::OpenFolder(path, explore);
+      break;
+    case trv::TrayCommand::kFavorite:
+      if (menu.FavoriteTarget(command.value, &path)) trv::OpenFavoriteTarget(path, explore);
+      break;
+    case trv::TrayCommand::kFixed:
+      ShowOnTab((int)command.value);  // the closing entry and the other page commands
+      break;
+    case trv::TrayCommand::kNone: {
+      POINT client = cursor;
+      ScreenToClient(hwnd(), &client);
+      PostMessageA(hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+      break;
+    }
+  }
+}
+
+void CTrevixDlg::OnTaskbarCreated() {
+  if (!TrayIconChecked() && HooksInstalled()) return;
+  trayIcon_.Forget();
+  UpdateTrayIcon(TrayMode::kRefresh);
 }
 
 INT_PTR CTrevixDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == TheApp().taskbarCreatedMessage && msg != 0) {
+    OnTaskbarCreated();
+    return TRUE;
+  }
   switch (msg) {
     case WM_COMMAND:
-      // Commands from other processes carry notification code 0.
-      if (wParam == trv::CMD_FROM_HOOK) {
-        HandleCommandFromOutside(lParam);
-        return TRUE;
-      }
+      if (RouteCommand(wParam, lParam)) return TRUE;
       break;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) {
         Hide();
         return TRUE;
       }
-      if ((wParam & 0xFFF0) == kSysAboutItem) return TRUE;  // the About box comes with its page
+      if ((wParam & 0xFFF0) == kSysAboutItem) {
+        ShowAbout();
+        return TRUE;
+      }
       break;
+    case WM_HELP:
+      return ShowContextHelp((const HELPINFO*)lParam) ? TRUE : FALSE;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) OnDeactivated();
+      break;
+    case kTrayCallbackMessage:
+      OnTrayMessage(wParam, lParam);
+      return TRUE;
     case WM_WINDOWPOSCHANGING:
       EnforceMinimumSize((WINDOWPOS*)lParam);
       return FALSE;
@@ -316,6 +607,7 @@ void CTrevixDlg::Paint() {
     DrawIcon(dc, (client.right - GetSystemMetrics(SM_CXICON)) / 2,
              (client.bottom - GetSystemMetrics(SM_CYICON)) / 2, icon_);
   } else {
+    // The size grip: four diagonal pairs, two shadow pixels and one highlight.
     HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
     HPEN highlight = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
     HGDIOBJ old = SelectObject(dc, shadow);
@@ -341,6 +633,7 @@ void CTrevixDlg::EnforceMinimumSize(WINDOWPOS* pos) {
   RECT button = ChildRect(hwnd(), exitButton);
   RECT tabs = ChildRect(hwnd(), Item(IDC_PAGE_TABS));
   int minWidth = 6 * Width(button);
+  if (HeaderShown()) minWidth += Width(ChildRect(hwnd(), header_->hwnd())) + 3;
   int minHeight = tabs.top + 16 * Height(button) + 8;
   if (pos->cx < minWidth) pos->cx = minWidth;
   if (pos->cy < minHeight) pos->cy = minHeight;
@@ -356,8 +649,8 @@ void CTrevixDlg::Lay() {
   RECT tabRect = ChildRect(hwnd(), tabs);
   if (headerWidth_ < 0) headerWidth_ = tabRect.left;
 
-  // No header panel yet: the working area starts 2 pixels in.
-  int left = 2;
+  bool headerShown = HeaderShown();
+  int left = headerShown ? headerWidth_ : 2;
   int right = client.right - 2;
 
   RECT statusRect = ChildRect(hwnd(), status);
@@ -367,8 +660,7 @@ void CTrevixDlg::Lay() {
 
   RECT hideRect = ChildRect(hwnd(), Item(IDC_HIDE_BUTTON));
   int step = Width(hideRect) + 3;
-  int buttonHeight = Height(hideRect);
-  int rowTop = statusTop - 2 - buttonHeight;
+  int rowTop = statusTop - 2 - Height(hideRect);
   const int rightToLeft[] = {IDC_HIDE_BUTTON, IDC_ABOUT_BUTTON, IDC_HELP_BUTTON};
   for (int i = 0; i < 3; ++i) {
     HWND button = Item(rightToLeft[i]);
@@ -383,9 +675,13 @@ void CTrevixDlg::Lay() {
              FALSE);
 
   int tabBottom = rowTop - 2;
+  if (headerShown) {
+    SetWindowPos(header_->hwnd(), HWND_BOTTOM, 2, 3, headerWidth_ - 6, tabBottom - 3,
+                 SWP_NOACTIVATE);
+  }
   MoveWindow(tabs, left, tabRect.top, right - left, tabBottom - tabRect.top, FALSE);
   for (auto& page : pages_)
     MoveWindow(page->hwnd(), left + 2, tabRect.top + 22, right - left - 4,
                tabBottom - tabRect.top - 24, FALSE);
-  InvalidateRect(hwnd(), nullptr, TRUE);
+  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }

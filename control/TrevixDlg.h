@@ -1,7 +1,11 @@
-// The control window: a modeless, resizable dialog with the five pages in a
-// tab control, a row of buttons and a status line. It is the program's only
-// top-level window; second starts and the hook library talk to it through
-// WM_COMMAND 1014.
+// The control window: a modeless, resizable dialog (template 145) with the
+// five pages in a tab control (see ControlPages.h for how pages are made
+// and what they register), a header panel on the left, a row of buttons and
+// a status line. It is the program's only top-level window. It owns the
+// hook installation and the tray icon, and takes the commands that second
+// starts and the hook library send: WM_COMMAND 1014 (lParam 1..5 shows a
+// tab, 9 adds or removes the favourite described in szTransfer) and 1241
+// (import the Windows recent list), both with notification code 0.
 #pragma once
 #include <windows.h>
 
@@ -9,30 +13,53 @@
 #include <string>
 #include <vector>
 
+#include "ControlPages.h"
 #include "Dialog.h"
-#include "FavoriteTransfer.h"
 #include "SettingsFile.h"
+#include "SharedBlock.h"
+#include "TrayIcon.h"
 
 class CTrevixDlg : public framework::Dialog {
  public:
+  enum class TrayMode { kRefresh, kRemove };
+
   CTrevixDlg();
   ~CTrevixDlg() override;
 
-  // Installs the hooks when they are not installed, removes them when they are.
+  // Pages register the links the window reads (ControlPages.h) in their OnInit.
+  void RegisterSettingsPage(SettingsPageLink* page) { settingsPage_ = page; }
+  void RegisterHotKeyPage(HotKeyPageLink* page) { hotKeyPage_ = page; }
+  void RegisterFavoritesPage(FavoritesPageLink* page) { favoritesPage_ = page; }
+
+  // Installs the hooks when they are not installed, removes them when they
+  // are; then enables the tray-icon check box exactly while they are
+  // installed and updates the tray icon to match.
   void ToggleHooks();
-  // String resource into the status line; 0 empties it.
+  bool HooksInstalled() const;
+  // Refresh: shows the icon when the tray-icon check box is checked or no
+  // Favourites, Recent or roll-up button is in use, else removes it.
+  void UpdateTrayIcon(TrayMode mode);
+  bool TrayIconChecked() const;
+
+  // String resource into the status line, repainted at once; 0 empties it.
   void SetStatusText(UINT stringId);
   // Restores, shows and activates the window on tab `tab` (1-based).
   void ShowOnTab(int tab);
+  int PageCount() const { return (int)pages_.size(); }
+  ControlPage* PageOnTab(int tab) const;
   void Lay();
 
+  // settings.cfg of the configuration folder into the block (the pages then
+  // show it), and back; every save writes CfgDir first.
   void LoadSettings();
   void SaveSettings();
   const std::string& ConfigFolder() const { return configFolder_; }
+  // The favourites page's switch of the configuration folder.
+  void SetConfigFolder(const std::string& folder) { configFolder_ = folder; }
 
-  // The last add or remove request that arrived through szTransfer; the
-  // favourites store carries it out once it exists.
-  const trv::FavoriteRequest& LastFavoriteRequest() const { return lastFavoriteRequest_; }
+  // Compiles the favourites into `block`; the template length, 0 when
+  // nothing was compiled (no favourites page yet, no hook library).
+  uint32_t CompileFavorites(trv::SharedBlock* block);
 
  protected:
   INT_PTR OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -43,25 +70,47 @@ class CTrevixDlg : public framework::Dialog {
   void OnDestroy() override;
 
  private:
-  // Chooses the configuration folder and loads settings.cfg from it: the
-  // favourites page's initialisation takes this over.
-  void SettleConfigFolderAndLoadSettings();
+  void AddAboutToSystemMenu();
+  void SetWindowIcons();
+  void CreateHeaderPanel();
   void CreatePages();
+  void ForgetLinks();
   void ShowPage(int index);
+  void ShowWindowInFront();
   void Hide();
+  void ConfirmExit();
+  void ShowAbout();
+  void ShowHelpForTab();
+  bool ShowContextHelp(const HELPINFO* info);
+  void ToggleHeaderPanel();
+  bool HeaderShown() const;
+
+  bool RouteCommand(WPARAM wParam, LPARAM lParam);
   void HandleCommandFromOutside(LPARAM lParam);
   void TakeFavoriteRequest();
+  void AppendTransferText();
   void ForwardKey(UINT key);
+
+  void OnDeactivated();
+  void AppendInstallLog();
+  void OnTrayMessage(WPARAM wParam, LPARAM lParam);
+  void ShowTrayFavoritesMenu();
+  void OnTaskbarCreated();
+
   void EnforceMinimumSize(WINDOWPOS* pos);
   bool InSizeGrip(LPARAM screenPoint) const;
   void Paint();
   trv::PageChecks CurrentPageChecks() const;
 
-  std::vector<std::unique_ptr<framework::Dialog>> pages_;  // in tab order
+  std::vector<std::unique_ptr<ControlPage>> pages_;  // in tab order
+  std::unique_ptr<framework::Dialog> header_;
+  SettingsPageLink* settingsPage_ = nullptr;
+  HotKeyPageLink* hotKeyPage_ = nullptr;
+  FavoritesPageLink* favoritesPage_ = nullptr;
   std::string configFolder_;
-  bool trayIconChecked_ = true;  // the settings page's check box, once it exists
+  bool trayIconChecked_ = true;  // the settings page's check box until it registers
   int headerWidth_ = -1;
+  TrayIcon trayIcon_;
   HICON icon_ = nullptr;
   HICON smallIcon_ = nullptr;
-  trv::FavoriteRequest lastFavoriteRequest_;
 };

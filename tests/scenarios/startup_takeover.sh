@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The control program dies while another process still holds the block: the
-# next start takes the block over as it is (recent entries, favourites
-# region and icon areas are not cleared or reloaded) and ignores -cf.
+# next start takes the block over as it is (recent entries and icon areas
+# are not cleared or reloaded; the favourites region is rewritten by the
+# start's own compile) and ignores -cf.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 

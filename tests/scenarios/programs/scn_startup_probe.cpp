@@ -291,7 +291,6 @@ int Release() {
 int MarkBlock() {
   bool ok = EditBlock([](trv::SharedBlock* b) {
     std::strcpy(b->recentDirs[kMarkedRecent], kMark);
-    std::strcpy((char*)b->favMenu + 1000, kMark);
     std::memset(b->buttonImages[trv::IMG_FAVORITES], 0x5A, trv::kImageAreaSize);
   });
   return ok ? 0 : scn::Fail("no block to mark");
@@ -303,8 +302,6 @@ int ExpectMarks() {
   int failures = 0;
   if (std::strcmp(b->recentDirs[kMarkedRecent], kMark))
     failures += scn::Fail("the recent list was cleared");
-  if (std::strcmp((const char*)b->favMenu + 1000, kMark))
-    failures += scn::Fail("the favourites region was cleared");
   if (b->buttonImages[trv::IMG_FAVORITES][100] != 0x5A)
     failures += scn::Fail("the icon area was reloaded");
   return failures ? 1 : 0;
