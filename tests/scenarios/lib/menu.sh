@@ -40,6 +40,9 @@ menu_click() {
   local at
   if [ "$1" = FAVORITES ]; then at="$MENU_FAVORITES"; else at="$MENU_RECENT"; fi
   [ -n "$at" ] || scn_fail "no $1 button"
+  # The menu takes keys only in the foreground, and a click on a caption does
+  # not bring a window forward in Wine without a window manager.
+  menu activate "$MENU_WINDOW" || scn_fail "the window cannot be brought forward"
   menu settle "$MENU_WINDOW" || scn_fail "the window is not ready for a click"
   # shellcheck disable=SC2086
   xdotool mousemove $at click 1

@@ -14,8 +14,10 @@
 //   scn_menu expect-dialog HWND FOLDER NAME
 //   scn_menu expect-command ID COUNT   the control window got command 1014 with ID COUNT times
 //   scn_menu expect-transfer TEXT FOLDER
+//   scn_menu expect-text TITLE|HWND ID TEXT   a control of the window reads TEXT
 //   scn_menu expect-window TITLE       a window with this title appears
 //   scn_menu expect-foreground control|TITLE|HWND
+//   scn_menu activate TITLE|HWND       brings the window forward
 //   scn_menu settle TITLE|HWND         waits until the window can take the next click
 //   scn_menu spoil template|offset     writes junk over the favourites region
 //   scn_menu expect-no-menu TITLE|HWND no menu comes up and the window answers
@@ -387,6 +389,15 @@ int ExpectCommand(long id, int count) {
   return int(n) == count ? 0 : scn::Fail("command %ld came %d times, wanted %d", id, int(n), count);
 }
 
+// The text of a control (id) of a window, as its window procedure answers it.
+int ExpectText(HWND window, int id, const char* text) {
+  HWND control = window ? GetDlgItem(window, id) : nullptr;
+  std::string shown;
+  bool ok = control && hk::WaitFor([&] { return (shown = TextOfControl(control)) == text; }, 5000);
+  scn::Log("text of %d: \"%s\"", id, shown.c_str());
+  return ok ? 0 : scn::Fail("control %d should read \"%s\"", id, text);
+}
+
 int ExpectTransfer(const char* text, const char* folder) {
   trv::SharedBlock* b = Block();
   if (!b) return 1;
@@ -437,6 +448,14 @@ int Settle(HWND window) {
   return settled ? 0 : scn::Fail("settle: the last press does not age");
 }
 
+// Brings the window forward, as a user does before working in it: without a
+// window manager Wine does not activate a window that is clicked on its caption.
+int Activate(HWND window) {
+  if (!window) return scn::Fail("activate: no window");
+  SetForegroundWindow(window);
+  return hk::WaitFor([&] { return GetForegroundWindow() == window; }, 5000) ? 0 : scn::Fail("activate: not forward");
+}
+
 // After a click on a menu button: no menu comes up, and the window still answers.
 int ExpectNoMenu(HWND window) {
   scn::WindowQuery q;
@@ -485,10 +504,12 @@ int main(int argc, char** argv) {
   if (cmd == "keys" && argc >= 3) return Keys(std::atoi(argv[2]), argc - 3, argv + 3);
   if (cmd == "expect-dialog" && argc == 5) return ExpectDialog(ParseWindow(argv[2]), argv[3], argv[4]);
   if (cmd == "expect-command" && argc == 4) return ExpectCommand(std::atol(argv[2]), std::atoi(argv[3]));
+  if (cmd == "expect-text" && argc == 5) return ExpectText(FindByTitleOrHandle(argv[2]), std::atoi(argv[3]), argv[4]);
   if (cmd == "expect-transfer" && argc == 4) return ExpectTransfer(argv[2], argv[3]);
   if (cmd == "expect-window" && argc == 3) return FindByTitleOrHandle(argv[2]) ? 0 : scn::Fail("no window %s", argv[2]);
   if (cmd == "expect-foreground" && argc == 3) return ExpectForeground(argv[2]);
   if (cmd == "expect-no-menu" && argc == 3) return ExpectNoMenu(FindByTitleOrHandle(argv[2]));
+  if (cmd == "activate" && argc == 3) return Activate(FindByTitleOrHandle(argv[2]));
   if (cmd == "settle" && argc == 3) return Settle(FindByTitleOrHandle(argv[2]));
   if (cmd == "spoil" && argc == 3) return Spoil(argv[2]);
   if (cmd == "expect-file" && argc == 3) return ExpectFile(argv[2]);
