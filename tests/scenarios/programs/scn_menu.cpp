@@ -4,6 +4,8 @@
 // (xdotool's keys do not reach Wine's windows without a window manager).
 //   scn_menu ready | stop-harness      waits for hook_harness / tells it to stop
 //   scn_menu compile                   writes the test favourites into the block
+//   scn_menu compile-large             the same with 1,000 favourites on three levels
+//   scn_menu time-menu TITLE|HWND RUNS click (SendInput) to Favourites menu on screen, in ms
 //   scn_menu control                   plays the control window until closed
 //   scn_menu recent [sort] [num] [fromwin] DIR...   sets the recent list and its options
 //   scn_menu notepad-dialog NAME       opens notepad's Open dialog with NAME in its box
@@ -105,6 +107,42 @@ int Compile() {
   b->favPoolOffset = int32_t(c.pos);
   ReleaseMutex(mutex);
   scn::Log("compile: template %u bytes, table %u bytes", unsigned(c.pos), unsigned(c.table.size()));
+  return 0;
+}
+
+// 10 submenus of 10 submenus of 10 folders: 1,000 favourites on three levels.
+int CompileLarge() {
+  trv::SharedBlock* b = Block();
+  HMODULE dll = LoadLibraryA("TrevixH.dll");
+  auto add = dll ? reinterpret_cast<AddItemFn>(GetProcAddress(dll, "VMH_AddMenuItem")) : nullptr;
+  if (!b || !add) return scn::Fail("compile-large: no block or no VMH_AddMenuItem");
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, trv::kMutexMenu);
+  if (WaitForSingleObject(mutex, 5000) != WAIT_OBJECT_0) return scn::Fail("compile-large: mutex R busy");
+  std::memset(b->favMenu, 0, sizeof b->favMenu);
+  b->favMenu[0] = 1;
+  b->favMenu[2] = 4;
+  Compiler c{add, b->favMenu};
+  char name[64], target[64];
+  for (int i = 0; i < 10; ++i) {
+    std::snprintf(name, sizeof name, "Group %d", i);
+    c.Item(name, nullptr, true);
+    for (int j = 0; j < 10; ++j) {
+      std::snprintf(name, sizeof name, "Set %d.%d", i, j);
+      c.Item(name, nullptr, true, j == 9);
+      for (int k = 0; k < 10; ++k) {
+        std::snprintf(name, sizeof name, "Folder %d.%d.%d", i, j, k);
+        std::snprintf(target, sizeof target, "C:\\Many\\%d\\%d\\%d\\", i, j, k);
+        c.Item(name, target, false, k == 9);
+      }
+    }
+  }
+  c.Fixed("---", 0, false);
+  c.Fixed("Close", 1, true);
+  c.pos += 2;
+  std::memcpy(b->favMenu + c.pos, c.table.data(), c.table.size());
+  b->favPoolOffset = int32_t(c.pos);
+  ReleaseMutex(mutex);
+  scn::Log("compile-large: template %u bytes, table %u bytes", unsigned(c.pos), unsigned(c.table.size()));
   return 0;
 }
 
@@ -488,6 +526,56 @@ int Mark(const char* path) {
   return 0;
 }
 
+// --- Benchmark ---------------------------------------------------------------
+
+// Click (SendInput) to menu on screen, for the Favourites button of a window;
+// prints the median and the slowest of `runs` in milliseconds.
+void ClickAt(int x, int y) {
+  INPUT in[3] = {};
+  for (INPUT& i : in) i.type = INPUT_MOUSE;
+  in[0].mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  in[0].mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(3, in, sizeof(INPUT));
+}
+
+int TimeMenu(HWND window, int runs) {
+  trv::SharedBlock* b = Block();
+  trv::WindowSlot* s = b && window ? SlotOf(b, window) : nullptr;
+  if (!s || s->btnKind[2] != trv::BTN_FAVORITES) return scn::Fail("time-menu: no Favourites button");
+  RECT r;
+  GetWindowRect(window, &r);
+  const trv::Rect32& rc = s->rcButton[2];
+  int x = r.left + (rc.left + rc.right) / 2, y = r.top + (rc.top + rc.bottom) / 2;
+  LARGE_INTEGER freq;
+  QueryPerformanceFrequency(&freq);
+  std::vector<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    if (Activate(window) || Settle(window)) return 1;
+    LARGE_INTEGER t0, t1;
+    QueryPerformanceCounter(&t0);
+    ClickAt(x, y);
+    HWND menu = nullptr;
+    while (!(menu = FindWindowA("#32768", nullptr)) || !IsWindowVisible(menu)) {
+      QueryPerformanceCounter(&t1);
+      if (t1.QuadPart - t0.QuadPart > freq.QuadPart * 10) return scn::Fail("time-menu: no menu within 10 s");
+      Sleep(0);
+    }
+    QueryPerformanceCounter(&t1);
+    ms.push_back(double(t1.QuadPart - t0.QuadPart) * 1000.0 / double(freq.QuadPart));
+    SendKey(VK_ESCAPE);
+    if (!scn::WaitForWindowGone(menu, 5000)) return scn::Fail("time-menu: the menu stays");
+  }
+  std::vector<double> sorted = ms;
+  for (size_t i = 1; i < sorted.size(); ++i)
+    for (size_t k = i; k > 0 && sorted[k - 1] > sorted[k]; --k) std::swap(sorted[k - 1], sorted[k]);
+  scn::Log("click to menu on screen: median %.1f ms, slowest %.1f ms (%d runs)", sorted[sorted.size() / 2],
+           sorted.back(), runs);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -495,6 +583,8 @@ int main(int argc, char** argv) {
   if (cmd == "ready") return notepad::WaitForHarness() ? 0 : scn::Fail("the hook harness is not ready");
   if (cmd == "stop-harness") return notepad::StopHarness(), 0;
   if (cmd == "compile") return Compile();
+  if (cmd == "compile-large") return CompileLarge();
+  if (cmd == "time-menu" && argc == 4) return TimeMenu(FindByTitleOrHandle(argv[2]), std::atoi(argv[3]));
   if (cmd == "control") return Control();
   if (cmd == "recent") return SetRecent(argc - 2, argv + 2);
   if (cmd == "notepad-dialog" && argc == 3) return NotepadDialog(argv[2]);
