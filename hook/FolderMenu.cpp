@@ -2,8 +2,6 @@
 // shown under the button, and the chosen entry acted on. A folder is handed
 // to the navigation; the fixed commands go to the control program. Runs on
 // the window's thread with mutex R held and busyCount raised by the caller.
-#include <cstring>
-
 #include "FavRegion.h"
 #include "FolderMenuCore.h"
 #include "Hook.h"
@@ -157,13 +155,18 @@ void ActOnRecent(WindowSlot* s, trv::RecentSnapshot* snap, UINT id) {
 
 // --- Showing ----------------------------------------------------------------------
 
+// The pressed button, or else the first of that kind; -1 when none.
+int ButtonIndex(const WindowSlot* s, int kind) {
+  int pressed = s->nPressed - 1;
+  if (pressed >= 0 && pressed < 4 && s->btnKind[pressed] == kind) return pressed;
+  for (int i = 0; i < 4; ++i)
+    if (s->btnKind[i] == kind) return i;
+  return -1;
+}
+
 void RedrawUnpressed(WindowSlot* s, int kind) {
-  int index = s->nPressed - 1;
-  if (index < 0 || index > 3 || s->btnKind[index] != kind) {
-    for (index = 0; index < 4 && s->btnKind[index] != kind; ++index) {
-    }
-  }
-  if (index > 3) return;
+  int index = ButtonIndex(s, kind);
+  if (index < 0) return;
   HWND window = SlotWindow(s);
   if (HDC dc = GetWindowDC(window)) {
     DrawButton(dc, s, index, false);

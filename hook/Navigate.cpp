@@ -138,8 +138,10 @@ void GoToFolder(WindowSlot* s, char* path) {
 
 }  // namespace
 
+// An unreadable shortcut compiles to an empty target: OK on an empty box could
+// make a dialog accept whatever file is selected in it.
 void NavigateToFolder(WindowSlot* slot, const char* folder) {
-  if (!g_block || !slot || !folder || !IsWindow(SlotWindow(slot))) return;
+  if (!g_block || !slot || !folder || !folder[0] || !IsWindow(SlotWindow(slot))) return;
   char path[trv::kDirLen];
   lstrcpynA(path, folder, sizeof path);
   GoToFolder(slot, path);
