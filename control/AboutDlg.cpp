@@ -1,0 +1,164 @@
+#include "AboutDlg.h"
+
+#include <shellapi.h>
+
+#include <vector>
+
+#include "dialogs/AboutDlg_ids.h"
+#include "resource_ids.h"
+
+namespace {
+
+const COLORREF kLinkColour = RGB(0, 0, 255);
+const int kLinks[] = {IDC_ABOUT_MAIL, IDC_ABOUT_WEB};
+
+std::string ControlText(HWND control) {
+  char text[512] = "";
+  GetWindowTextA(control, text, sizeof text);
+  return text;
+}
+
+RECT ClientRectOf(HWND dialog, HWND control) {
+  RECT r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, dialog, (POINT*)&r, 2);
+  return r;
+}
+
+void ShellOpen(const std::string& target) {
+  ShellExecuteA(nullptr, nullptr, target.c_str(), nullptr, ".\\", SW_SHOW);
+}
+
+std::string OwnPath() {
+  char path[MAX_PATH] = "";
+  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return n > 0 && n < MAX_PATH ? std::string(path, n) : "";
+}
+
+}  // namespace
+
+trv::ProgramVersion ReadModuleVersion(const std::string& modulePath) {
+  trv::ProgramVersion version;
+  DWORD handle = 0;
+  DWORD size = GetFileVersionInfoSizeA(modulePath.c_str(), &handle);
+  if (size == 0) return version;
+  std::vector<char> data(size);
+  VS_FIXEDFILEINFO* info = nullptr;
+  UINT infoSize = 0;
+  if (GetFileVersionInfoA(modulePath.c_str(), 0, size, data.data()) &&
+      VerQueryValueA(data.data(), "\\", (void**)&info, &infoSize) && info &&
+      infoSize >= sizeof *info && info->dwSignature == VS_FFI_SIGNATURE)
+    version = trv::VersionFromFileVersion(info->dwFileVersionMS, info->dwFileVersionLS);
+  return version;
+}
+
+CAboutDlg::CAboutDlg() : Dialog(IDD_ABOUT), openLink(ShellOpen) {}
+
+void CAboutDlg::DoDataExchange(framework::DataExchange& dx) {
+  dx.Text(IDC_ABOUT_CONFIG, configFolder);
+}
+
+bool CAboutDlg::OnInit() {
+  HWND versionText = Item(IDC_ABOUT_VERSION);
+  trv::ProgramVersion version =
+      ReadModuleVersion(versionModule.empty() ? OwnPath() : versionModule);
+  SetWindowTextA(versionText, trv::FormatVersionText(ControlText(versionText), version).c_str());
+
+  handCursor_ = LoadCursorA(framework::ResourceModule(), MAKEINTRESOURCEA(IDC_LINK_HAND));
+  for (int id : kLinks) FitLinkToText(id);
+  return Dialog::OnInit();
+}
+
+// The link's rectangle is what the mouse hits: it ends where its text ends.
+void CAboutDlg::FitLinkToText(int id) {
+  HWND link = Item(id);
+  if (!link) return;
+  std::string text = ControlText(link);
+  RECT r = ClientRectOf(hwnd(), link);
+  HDC dc = GetDC(hwnd());
+  HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageA(hwnd(), WM_GETFONT, 0, 0));
+  SIZE extent = {};
+  GetTextExtentPoint32A(dc, text.c_str(), (int)text.size(), &extent);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd(), dc);
+  if (extent.cx > 0 && extent.cx < r.right - r.left)
+    SetWindowPos(link, nullptr, 0, 0, extent.cx, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int CAboutDlg::LinkAt(POINT client) const {
+  POINT screen = client;
+  ClientToScreen(hwnd(), &screen);
+  for (int id : kLinks) {
+    RECT r;
+    if (Item(id) && GetWindowRect(Item(id), &r) && PtInRect(&r, screen)) return id;
+  }
+  return 0;
+}
+
+INT_PTR CAboutDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_MOUSEMOVE: {
+      POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+      SetCursor(LinkAt(pt) && handCursor_ ? handCursor_ : LoadCursorA(nullptr, IDC_ARROW));
+      break;
+    }
+    case WM_SETCURSOR: {
+      // Keeps the dialog's class cursor from flickering over a link.
+      POINT pt;
+      GetCursorPos(&pt);
+      ScreenToClient(hwnd(), &pt);
+      if ((HWND)wParam == hwnd() && LOWORD(lParam) == HTCLIENT && LinkAt(pt) && handCursor_) {
+        SetCursor(handCursor_);
+        SetMsgResult(TRUE);
+        return TRUE;
+      }
+      break;
+    }
+    case WM_LBUTTONDOWN: {
+      POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+      int link = LinkAt(pt);
+      if (link == IDC_ABOUT_MAIL)
+        openLink("mailto:" + ControlText(Item(IDC_ABOUT_MAIL)));
+      else if (link == IDC_ABOUT_WEB)
+        openLink(ControlText(Item(IDC_ABOUT_WEB)));
+      break;
+    }
+    case WM_PAINT:
+      PaintLinks();
+      return TRUE;
+  }
+  return Dialog::OnMessage(msg, wParam, lParam);
+}
+
+void CAboutDlg::PaintLinks() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd(), &ps);
+  HFONT font = (HFONT)SendMessageA(hwnd(), WM_GETFONT, 0, 0);
+  LOGFONTA lf = {};
+  HFONT underlined = nullptr;
+  if (font && GetObjectA(font, sizeof lf, &lf)) {
+    lf.lfUnderline = TRUE;
+    underlined = CreateFontIndirectA(&lf);
+  }
+  HGDIOBJ old = SelectObject(dc, underlined ? underlined : font);
+  SetTextColor(dc, kLinkColour);
+  SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+  SetBkMode(dc, OPAQUE);
+  for (int id : kLinks) {
+    HWND link = Item(id);
+    if (!link) continue;
+    std::string text = ControlText(link);
+    RECT r = ClientRectOf(hwnd(), link);
+    DrawTextA(dc, text.c_str(), (int)text.size(), &r, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  SelectObject(dc, old);
+  if (underlined) DeleteObject(underlined);
+  EndPaint(hwnd(), &ps);
+}
+
+void ShowAboutBox(HWND owner, const std::string& configFolder) {
+  CAboutDlg about;
+  about.configFolder = configFolder;
+  about.DoModal(owner);
+}

@@ -1,0 +1,42 @@
+// The About box: the program's version, the configuration folder in use and
+// two links (a web address and an e-mail address) that open with the shell.
+// The link statics of the template are hidden; the box draws their texts
+// underlined in blue and shows the hand cursor over them.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "Dialog.h"
+#include "VersionText.h"
+
+class CAboutDlg : public framework::Dialog {
+ public:
+  CAboutDlg();
+
+  std::string configFolder;  // shown in 1207; set by the caller
+  // Whose version resource is shown; empty: this program's own.
+  std::string versionModule;
+  // Opens a link target; the shell's default verb unless replaced.
+  std::function<void(const std::string& target)> openLink;
+
+ protected:
+  bool OnInit() override;
+  INT_PTR OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void DoDataExchange(framework::DataExchange& dx) override;
+
+ private:
+  // The link control (1034 or 1035) under a point in client coordinates, or 0.
+  int LinkAt(POINT client) const;
+  void FitLinkToText(int id);
+  void PaintLinks();
+
+  HCURSOR handCursor_ = nullptr;
+};
+
+// The file version of a module's version resource; all zero when it has none.
+trv::ProgramVersion ReadModuleVersion(const std::string& modulePath);
+
+// Shows the About box modally.
+void ShowAboutBox(HWND owner, const std::string& configFolder);

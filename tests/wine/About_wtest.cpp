@@ -1,0 +1,207 @@
+// The About box on its real template: the version from a version resource,
+// the configuration folder, the two links (hand cursor, what a click opens,
+// nothing between them, blue underlined drawing), and the version resources
+// of the three shipped binaries.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "AboutDlg.h"
+#include "DialogDriver.h"
+#include "dialogs/AboutDlg_ids.h"
+#include "resource_ids.h"
+#include "version.h"
+#include "wtest.h"
+
+namespace {
+
+const char kProgram[] = "C:\\Trevalis\\Trevix.exe";
+
+struct OpenAbout {
+  CAboutDlg dlg;
+  std::vector<std::string> opened;
+  explicit OpenAbout(const char* versionModule = kProgram) {
+    framework::SetResourceModule(wtest::UseTrvRes());
+    dlg.configFolder = "C:\\Documents and Settings\\me\\Application Data\\Obrantic\\trv";
+    dlg.versionModule = versionModule;
+    dlg.openLink = [this](const std::string& target) { opened.push_back(target); };
+    WCHECK(dlg.Create(nullptr));
+    SetWindowPos(dlg.hwnd(), HWND_TOPMOST, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    UpdateWindow(dlg.hwnd());
+  }
+  ~OpenAbout() { dlg.Destroy(); }
+  HWND hwnd() const { return dlg.hwnd(); }
+
+  RECT LinkRect(int id) const {
+    RECT r;
+    GetWindowRect(dlg.Item(id), &r);
+    MapWindowPoints(nullptr, hwnd(), (POINT*)&r, 2);
+    return r;
+  }
+  void Send(UINT msg, int x, int y) { SendMessageA(hwnd(), msg, 0, MAKELPARAM(x, y)); }
+  HCURSOR CursorAfterMoveTo(int x, int y) {
+    SetCursor(nullptr);
+    Send(WM_MOUSEMOVE, x, y);
+    return GetCursor();
+  }
+};
+
+// Two loads of one cursor resource may give two handles: compare the pictures.
+bool SameCursor(HCURSOR a, HCURSOR b) {
+  ICONINFO ia = {}, ib = {};
+  if (!a || !b || !GetIconInfo(a, &ia) || !GetIconInfo(b, &ib)) return false;
+  auto bits = [](HBITMAP bitmap) {
+    BITMAP bm = {};
+    GetObjectA(bitmap, sizeof bm, &bm);
+    std::vector<char> data(bm.bmWidthBytes * bm.bmHeight);
+    if (!data.empty()) GetBitmapBits(bitmap, (LONG)data.size(), data.data());
+    return data;
+  };
+  bool same = ia.xHotspot == ib.xHotspot && ia.yHotspot == ib.yHotspot &&
+              bits(ia.hbmMask) == bits(ib.hbmMask);
+  for (HBITMAP bitmap : {ia.hbmMask, ia.hbmColor, ib.hbmMask, ib.hbmColor})
+    if (bitmap) DeleteObject(bitmap);
+  return same;
+}
+
+POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+struct FileVersion {
+  DWORD ms = 0, ls = 0;
+  std::string product, description, text;
+};
+
+FileVersion ReadFileVersion(const std::string& path) {
+  FileVersion v;
+  DWORD handle = 0;
+  DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
+  std::vector<char> data(size ? size : 1);
+  if (!size || !GetFileVersionInfoA(path.c_str(), 0, size, data.data())) return v;
+  VS_FIXEDFILEINFO* info = nullptr;
+  UINT n = 0;
+  if (VerQueryValueA(data.data(), "\\", (void**)&info, &n) && info) {
+    v.ms = info->dwFileVersionMS;
+    v.ls = info->dwFileVersionLS;
+  }
+  auto text = [&](const char* name) {
+    char* value = nullptr;
+    std::string key = std::string("\\StringFileInfo\\040904b0\\") + name;
+    return VerQueryValueA(data.data(), key.c_str(), (void**)&value, &n) && value ? std::string(value)
+                                                                                : std::string();
+  };
+  v.product = text("ProductName");
+  v.description = text("FileDescription");
+  v.text = text("FileVersion");
+  return v;
+}
+
+}  // namespace
+
+WTEST(About, ShowsTheProgramsVersionAndTheConfigurationFolder) {
+  OpenAbout about;
+  std::string expected = std::string("Version ") + TRV_VERSION_TEXT;
+  if (TRV_VERSION_BETA) expected += " Beta " + std::to_string(TRV_VERSION_BETA);
+  WCHECK_STR(wtest::ItemText(about.hwnd(), IDC_ABOUT_VERSION).c_str(), expected.c_str());
+  WCHECK_STR(wtest::ItemText(about.hwnd(), IDC_ABOUT_CONFIG).c_str(),
+             "C:\\Documents and Settings\\me\\Application Data\\Obrantic\\trv");
+  std::vector<std::string> clipped = wtest::ClippedTexts(about.hwnd());
+  for (const std::string& c : clipped) std::printf("  clipped: %s\n", c.c_str());
+  WCHECK(clipped.empty());
+}
+
+WTEST(About, AModuleWithoutVersionShowsZeros) {
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  OpenAbout about(self);
+  WCHECK_STR(wtest::ItemText(about.hwnd(), IDC_ABOUT_VERSION).c_str(), "Version 0.0.0");
+}
+
+WTEST(About, HandCursorOnlyOverTheLinks) {
+  OpenAbout about;
+  HCURSOR hand = LoadCursorA(wtest::UseTrvRes(), MAKEINTRESOURCEA(IDC_LINK_HAND));
+  HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+  WCHECK(hand != nullptr);
+  RECT mail = about.LinkRect(IDC_ABOUT_MAIL), web = about.LinkRect(IDC_ABOUT_WEB);
+  POINT m = Centre(mail), w = Centre(web);
+  WCHECK(SameCursor(about.CursorAfterMoveTo(m.x, m.y), hand));
+  WCHECK(SameCursor(about.CursorAfterMoveTo(w.x, w.y), hand));
+  // Between the two lines, right of the shorter text, and far away: the arrow.
+  int between = (web.bottom + mail.top) / 2;
+  WCHECK(web.bottom <= between && between < mail.top);
+  WCHECK(about.CursorAfterMoveTo(w.x, between) == arrow);
+  WCHECK(about.CursorAfterMoveTo(mail.right + 4, m.y) == arrow);
+  WCHECK(about.CursorAfterMoveTo(2, 2) == arrow);
+  WCHECK(!SameCursor(hand, arrow));
+}
+
+WTEST(About, ClicksOpenTheLinkTargets) {
+  OpenAbout about;
+  RECT mail = about.LinkRect(IDC_ABOUT_MAIL), web = about.LinkRect(IDC_ABOUT_WEB);
+  POINT m = Centre(mail), w = Centre(web);
+  about.Send(WM_LBUTTONDOWN, w.x, (web.bottom + mail.top) / 2);
+  about.Send(WM_LBUTTONDOWN, mail.right + 4, m.y);
+  WCHECK_EQ(about.opened.size(), 0u);
+  about.Send(WM_LBUTTONDOWN, m.x, m.y);
+  about.Send(WM_LBUTTONDOWN, w.x, w.y);
+  WCHECK_EQ(about.opened.size(), 2u);
+  if (about.opened.size() == 2) {
+    WCHECK_STR(about.opened[0].c_str(),
+               ("mailto:" + wtest::ItemText(about.hwnd(), IDC_ABOUT_MAIL)).c_str());
+    WCHECK_STR(about.opened[1].c_str(), wtest::ItemText(about.hwnd(), IDC_ABOUT_WEB).c_str());
+  }
+}
+
+// The texts are drawn in pure blue with an underline: some row near the
+// bottom of each link is blue across most of the text's width; no black
+// text of the hidden static shows through.
+WTEST(About, LinksAreDrawnBlueAndUnderlined) {
+  OpenAbout about;
+  for (int id : {IDC_ABOUT_MAIL, IDC_ABOUT_WEB}) {
+    RECT r = about.LinkRect(id);
+    int longestRun = 0, blacks = 0;
+    for (int attempt = 0; attempt < 40 && longestRun * 4 < (r.right - r.left) * 3; ++attempt) {
+      InvalidateRect(about.hwnd(), nullptr, TRUE);
+      UpdateWindow(about.hwnd());
+      HDC dc = GetDC(about.hwnd());
+      longestRun = blacks = 0;
+      for (int y = r.top; y < r.bottom; ++y) {
+        int run = 0;
+        for (int x = r.left; x < r.right; ++x) {
+          COLORREF c = GetPixel(dc, x, y);
+          run = c == RGB(0, 0, 255) ? run + 1 : 0;
+          if (run > longestRun) longestRun = run;
+          if (c == RGB(0, 0, 0)) ++blacks;
+        }
+      }
+      ReleaseDC(about.hwnd(), dc);
+      if (longestRun * 4 < (r.right - r.left) * 3) Sleep(50);
+    }
+    std::printf("  link %d: %ld px wide, longest blue row %d px\n", id, r.right - r.left, longestRun);
+    WCHECK(longestRun * 4 >= (r.right - r.left) * 3);
+    WCHECK_EQ(blacks, 0);
+  }
+}
+
+WTEST(About, VersionResourcesOfTheThreeBinaries) {
+  const DWORD ms = (TRV_VERSION_MAJOR << 16) | TRV_VERSION_MINOR;
+  const DWORD ls = (TRV_VERSION_BUILD << 16) | TRV_VERSION_BETA;
+  struct Binary {
+    const char* path;
+    const char* description;
+  } binaries[] = {
+      {"C:\\Trevalis\\Trevix.exe", "Trevalis control program"},
+      {"C:\\Trevalis\\TrevixH.dll", "Trevalis hook library"},
+      {"C:\\Trevalis\\TrvRes.dll", "Trevalis resources"},
+  };
+  for (const Binary& b : binaries) {
+    FileVersion v = ReadFileVersion(b.path);
+    std::printf("  %s: %s, %s, %s\n", b.path, v.product.c_str(), v.description.c_str(),
+                v.text.c_str());
+    WCHECK_EQ(v.ms, ms);
+    WCHECK_EQ(v.ls, ls);
+    WCHECK_STR(v.product.c_str(), "Trevalis");
+    WCHECK_STR(v.description.c_str(), b.description);
+    WCHECK_STR(v.text.c_str(), TRV_VERSION_TEXT);
+  }
+}
