@@ -6,13 +6,17 @@
 #include <cstring>
 
 #include "ConfigFolder.h"
+#include "ExceptionsDlg.h"
 #include "FavoriteTransfer.h"
 #include "FavoritesCompile.h"
 #include "FavoritesStore.h"
 #include "HtmlHelp.h"
+#include "KeySetDlg.h"
 #include "MemoryTemplate.h"
+#include "OptionsDlg.h"
 #include "PlaceholderPages.h"
 #include "RecentImport_win.h"
+#include "SettingsDlg.h"
 #include "Settings_win.h"
 #include "ShellOpen.h"
 #include "TrayFavoritesMenu.h"
@@ -41,11 +45,11 @@ struct PageInfo {
 // In creation order: the favourites page needs the settings loaded, which
 // the first three pages then show.
 const PageInfo kPages[] = {
-    {IDD_SETTINGS, "Settings", 2, "settings_tab", MakePlaceholderPage},
-    {IDD_OPTIONS, "File Boxes", 3, "fileboxes_tab", MakePlaceholderPage},
-    {IDD_HOTKEYS, "Hot Keys and Menus", 4, "keys_menu_tab", MakePlaceholderPage},
+    {IDD_SETTINGS, "Settings", 2, "settings_tab", MakeSettingsPage},
+    {IDD_OPTIONS, "File Boxes", 3, "fileboxes_tab", MakeOptionsPage},
+    {IDD_HOTKEYS, "Hot Keys and Menus", 4, "keys_menu_tab", MakeKeySetPage},
     {IDD_FAVORITES, "Favourites", 1, "favorites_tab", MakeFavoritesStandIn},
-    {IDD_EXCEPTIONS, "Exceptions", 5, "exceptions_tab", MakePlaceholderPage},
+    {IDD_EXCEPTIONS, "Exceptions", 5, "exceptions_tab", MakeExceptionsPage},
 };
 constexpr int kPageCount = sizeof kPages / sizeof kPages[0];
 

@@ -1,0 +1,138 @@
+#include "SettingsDlg.h"
+
+#include "PageFields.h"
+#include "TrevixDlg.h"
+#include "VelmarApp.h"
+#include "dialogs/SettingsDlg_ids.h"
+#include "resource_ids.h"
+
+namespace {
+
+const int kMaxPixelsLeft = 600;
+const int kMaxMaxPixelsLeft = 1000;
+// Long enough for any live window to unroll; a hung one is not waited for.
+const UINT kUnrollWaitMs = 5000;
+
+struct ButtonBox {
+  int id;
+  uint32_t bit;
+};
+
+const ButtonBox kButtonBoxes[] = {
+    {IDC_SET_TOPMOST, trv::DB_TOPMOST},
+    {IDC_SET_FAV_FILEDLG, trv::DB_FAV_FILEDLG},
+    {IDC_SET_REC_FILEDLG, trv::DB_REC_FILEDLG},
+    {IDC_SET_FAV_EXPLORER, trv::DB_FAV_EXPLORER},
+    {IDC_SET_REC_EXPLORER, trv::DB_REC_EXPLORER},
+    {IDC_SET_ROLLUP, trv::DB_ROLLUP},
+};
+
+trv::SharedBlock* Block() { return TheApp().block; }
+
+}  // namespace
+
+void UnrollAllWindows(const trv::SharedBlock* b) {
+  if (!b) return;
+  for (int n = 1; n <= trv::kSlotCount; ++n) {
+    const trv::WindowSlot& slot = b->slots[n - 1];
+    // Other processes change slots at any time: read each field once.
+    HWND window = (HWND)(UINT_PTR)slot.hwnd;
+    int32_t rolledHeight = slot.nRolledHeight;
+    if (!window || rolledHeight == 0 || !IsWindow(window)) continue;
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(window, WM_NULL, trv::UNROLL_MAGIC, trv::UNROLL_MAGIC,
+                        SMTO_NORMAL | SMTO_ABORTIFHUNG, kUnrollWaitMs, &result);
+  }
+}
+
+CSettingsDlg::CSettingsDlg(CTrevixDlg& owner) : ControlPage(IDD_SETTINGS), owner_(owner) {}
+
+std::unique_ptr<ControlPage> MakeSettingsPage(CTrevixDlg& owner, int, const char*) {
+  return std::make_unique<CSettingsDlg>(owner);
+}
+
+void CSettingsDlg::DoDataExchange(framework::DataExchange& dx) {
+  dx.Int(IDC_SET_PIXELS_LEFT, pixelsLeft_, 0, kMaxPixelsLeft);
+  dx.Int(IDC_SET_MAX_PIXELS_LEFT, maxPixelsLeft_, 0, kMaxMaxPixelsLeft);
+}
+
+bool CSettingsDlg::OnInit() {
+  SendMessageA(Item(IDC_SET_PIXELS_LEFT), EM_LIMITTEXT, 12, 0);
+  SendMessageA(Item(IDC_SET_MAX_PIXELS_LEFT), EM_LIMITTEXT, 12, 0);
+  owner_.RegisterSettingsPage(this);
+  RefreshFromBlock();
+  return true;
+}
+
+void CSettingsDlg::RefreshFromBlock() {
+  if (const trv::SharedBlock* b = Block()) {
+    pixelsLeft_ = b->nPixelsLeft;
+    maxPixelsLeft_ = b->nMaxPixelsLeft;
+    for (const ButtonBox& box : kButtonBoxes)
+      CheckDlgButton(hwnd(), box.id, (b->DisplayButtons & box.bit) ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(hwnd(), IDC_SET_EXPLORE_VERB,
+                   (b->DisplayButtons & trv::DB_EXPLORE_VERB) ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(hwnd(), IDC_SET_CLASSIC, b->bNoXpStyle ? BST_CHECKED : BST_UNCHECKED);
+    EnableTrayIconCheck(b->DisplayButtons != 0);
+  }
+  UpdateData(false);
+}
+
+bool CSettingsDlg::TrayIconChecked() const {
+  return IsDlgButtonChecked(hwnd(), IDC_SET_TRAY_ICON) == BST_CHECKED;
+}
+
+void CSettingsDlg::SetTrayIconChecked(bool checked) {
+  CheckDlgButton(hwnd(), IDC_SET_TRAY_ICON, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CSettingsDlg::EnableTrayIconCheck(bool enable) { EnableWindow(Item(IDC_SET_TRAY_ICON), enable); }
+
+bool CSettingsDlg::OnCommand(int code, int id, HWND control) {
+  if (code == EN_KILLFOCUS && (id == IDC_SET_PIXELS_LEFT || id == IDC_SET_MAX_PIXELS_LEFT)) {
+    StoreNumber(id);
+    return true;
+  }
+  if (code != BN_CLICKED) return ControlPage::OnCommand(code, id, control);
+  bool checked = IsDlgButtonChecked(hwnd(), id) == BST_CHECKED;
+  for (const ButtonBox& box : kButtonBoxes) {
+    if (box.id == id) {
+      ButtonClicked(id, box.bit);
+      return true;
+    }
+  }
+  trv::SharedBlock* b = Block();
+  switch (id) {
+    case IDC_SET_EXPLORE_VERB:
+      if (b) b->DisplayButtons = checked ? (b->DisplayButtons | trv::DB_EXPLORE_VERB)
+                                         : (b->DisplayButtons & ~trv::DB_EXPLORE_VERB);
+      return true;
+    case IDC_SET_CLASSIC:
+      if (b) b->bNoXpStyle = checked ? 1 : 0;
+      return true;
+    case IDC_SET_TRAY_ICON:
+      owner_.UpdateTrayIcon(checked ? CTrevixDlg::TrayMode::kRefresh : CTrevixDlg::TrayMode::kRemove);
+      return true;
+  }
+  return ControlPage::OnCommand(code, id, control);
+}
+
+void CSettingsDlg::ButtonClicked(int id, uint32_t bit) {
+  trv::SharedBlock* b = Block();
+  if (!b) return;
+  bool checked = IsDlgButtonChecked(hwnd(), id) == BST_CHECKED;
+  b->DisplayButtons = checked ? (b->DisplayButtons | bit) : (b->DisplayButtons & ~bit);
+  if (id == IDC_SET_ROLLUP && !checked) UnrollAllWindows(b);
+
+  // The toggle also enables the tray-icon box exactly while the hooks are in.
+  bool wanted = (b->DisplayButtons & trv::DB_HOOKS_NEEDED) != 0;
+  if (owner_.HooksInstalled() != wanted) owner_.ToggleHooks();
+  owner_.UpdateTrayIcon(CTrevixDlg::TrayMode::kRefresh);
+}
+
+void CSettingsDlg::StoreNumber(int id) {
+  bool gap = id == IDC_SET_PIXELS_LEFT;
+  int& value = gap ? pixelsLeft_ : maxPixelsLeft_;
+  if (!ReadNumberBox(*this, id, value, 0, gap ? kMaxPixelsLeft : kMaxMaxPixelsLeft)) return;
+  if (trv::SharedBlock* b = Block()) (gap ? b->nPixelsLeft : b->nMaxPixelsLeft) = value;
+}
