@@ -21,11 +21,13 @@ win32: native
 
 build: win32
 
-# The program folder as a user copies it to a Windows machine.
+# The program folder as a user copies it to a Windows machine, the same as a
+# zip file, and the installer.
 dist: build
 	@rm -rf dist/Trevalis && mkdir -p dist
 	@cp -r $(WIN)/dist/Trevalis dist/Trevalis
 	@echo "dist/Trevalis:" && ls dist/Trevalis
+	@installer/package.sh dist/Trevalis dist
 
 test: build
 	@cd $(NATIVE) && ctest --output-on-failure -j$(JOBS)
