@@ -18,7 +18,16 @@ using trv::WindowSlot;
 namespace {
 
 trv::SharedBlock* g_block;
-char g_folder[MAX_PATH];
+char g_folder[MAX_PATH];  // ours, where hook_fixture.exe lies
+char g_temp[MAX_PATH];    // for copies of the fixture under other names
+
+// A copy of the fixture program named `name` in the temporary folder.
+std::string FixtureCopy(const char* name) {
+  std::string exe = std::string(g_temp) + name;
+  if (!CopyFileA((std::string(g_folder) + "hook_fixture.exe").c_str(), exe.c_str(), FALSE))
+    wtest::Fail(__FILE__, __LINE__, exe.c_str());
+  return exe;
+}
 
 struct Fixture {
   scn::Process process;
@@ -32,15 +41,19 @@ struct Fixture {
     if (!scn::WaitProcess(process, 10000, &code)) scn::KillProcess(process);
     scn::CloseProcess(process);
   }
-  HWND Window(const char* title) const {
+  HWND Window(const char* title, bool visibleOnly = true) const {
     scn::WindowQuery q;
     q.title = title;
     q.processId = process.id;
+    q.visibleOnly = visibleOnly;
     return scn::WaitForTopWindow(q, hk::kWaitMs);
   }
-  void CloseWindows() const { EnumWindows(CloseIfOf, process.id); }
-  static BOOL CALLBACK CloseIfOf(HWND hwnd, LPARAM pid) {
-    if (scn::ProcessOf(hwnd) == static_cast<DWORD>(pid)) PostMessageA(hwnd, WM_CLOSE, 0, 0);
+  // Ends the program's message loops (modal ones too): closing two dozen
+  // windows one by one takes Wine seconds each without a window manager.
+  void CloseWindows() const { EnumWindows(QuitThreadOf, process.id); }
+  static BOOL CALLBACK QuitThreadOf(HWND hwnd, LPARAM pid) {
+    DWORD owner = 0, thread = GetWindowThreadProcessId(hwnd, &owner);
+    if (owner == static_cast<DWORD>(pid)) PostThreadMessageA(thread, WM_QUIT, 0, 0);
     return TRUE;
   }
 };
@@ -158,14 +171,8 @@ WTEST(Kinds, BrowseForFolderDialog) {
 }
 
 WTEST(Kinds, DialogInsideWinrarIsNeverCorel) {
-  char exe[MAX_PATH];
-  std::snprintf(exe, sizeof exe, "%swinrar.exe", g_folder);
-  WCHECK(CopyFileA((std::string(g_folder) + "hook_fixture.exe").c_str(), exe, FALSE));
-  {
-    Fixture fx("corel", exe);
-    ExpectActive("corel box in winrar.exe", fx.Window("fx:corel"), trv::KIND_PLAIN, 0, kPlainButtons);
-  }
-  DeleteFileA(exe);
+  Fixture fx("corel", FixtureCopy("winrar.exe").c_str());
+  ExpectActive("corel box in winrar.exe", fx.Window("fx:corel"), trv::KIND_PLAIN, 0, kPlainButtons);
 }
 
 WTEST(Notepad, OpenDialogGetsAFileDialogSlot) {
@@ -194,9 +201,228 @@ WTEST(Notepad, OpenDialogGetsAFileDialogSlot) {
   WCHECK(hk::WaitFor([&] { return trv::SlotAt(g_block, n)->hwnd == 0; }));  // freed on WM_DESTROY
 }
 
+WTEST(Exceptions, ExcludeDropPartialAndUpperCase) {
+  const char* entries[] = {"01 fxexcl.exe", "22 fxdrop.exe", "30 fxpart.exe", "01 FXUPPER.EXE"};
+  for (int i = 0; i < 4; ++i) std::strcpy(g_block->exceptions[i], entries[i]);
+  g_block->nExceptions = 4;
+
+  Fixture excluded("plain", FixtureCopy("fxexcl.exe").c_str());
+  Fixture dropped("plain", FixtureCopy("fxdrop.exe").c_str());
+  std::string part = FixtureCopy("fxpart.exe");
+  Fixture partOpen("open", part.c_str());
+  Fixture partBrowse("browse", part.c_str());
+  Fixture upper("plain", FixtureCopy("fxupper.exe").c_str());
+
+  HWND w = excluded.Window("fx:plain");
+  WCHECK(hk::WaitFor([&] { return SlotOf(w) && SlotOf(w)->iClass == trv::KIND_EXCLUDED; }));
+  w = dropped.Window("fx:plain");
+  WCHECK(hk::WaitFor([&] { return SlotOf(w) && SlotOf(w)->iClass == trv::KIND_NONE; }));
+
+  HWND open = WaitDialog(partOpen.process.id);
+  ExpectActive("file dialog with flags 30", open, trv::KIND_FILEDLG, hk::HandleValue(GetDlgItem(open, 1148)),
+               kTopmostOnly);
+  if (WindowSlot* s = SlotOf(open))
+    WCHECK_EQ(s->dwFlags, trv::SF_NO_FAVREC | trv::SF_NO_ROLLUP | trv::SF_NO_RESIZE);
+  HWND browse = WaitDialog(partBrowse.process.id);
+  ExpectActive("browse dialog with flags 30", browse, trv::KIND_FILEDLG, 0x466, kAllButtons);
+  if (WindowSlot* s = SlotOf(browse)) WCHECK_EQ(s->dwFlags, trv::SF_BROWSE);
+
+  w = upper.Window("fx:plain");
+  ExpectActive("upper-case entry", w, trv::KIND_PLAIN, 0, kPlainButtons);
+  if (WindowSlot* s = SlotOf(w)) WCHECK_EQ(s->dwFlags, 0u);
+
+  // Excluded and dropped windows never become active.
+  for (Fixture* f : {&excluded, &dropped}) {
+    WindowSlot* s = SlotOf(f->Window("fx:plain"));
+    WCHECK(s && s->active == 0 && std::memcmp(s->btnKind, "\0\0\0\0", 4) == 0);
+  }
+  g_block->nExceptions = 0;
+}
+
+namespace {
+
+bool IsLive(const WindowSlot& s) { return s.hwnd == 1 || (s.hwnd && IsWindow((HWND)(UINT_PTR)s.hwnd)); }
+
+int LiveSlots() {
+  int n = 0;
+  for (const WindowSlot& s : g_block->slots) n += IsLive(s);
+  return n;
+}
+
+HWND OpenManyWindow(HWND control) {
+  char title[32];
+  std::snprintf(title, sizeof title, "fx:many:%d", static_cast<int>(SendMessageA(control, WM_APP, 0, 0)));
+  scn::WindowQuery q;
+  q.title = title;
+  q.processId = scn::ProcessOf(control);
+  HWND w = scn::WaitForTopWindow(q, hk::kWaitMs);
+  if (!w || !hk::WaitFor([&] { return hk::PropertyOf(w) != 0; })) wtest::Fail(__FILE__, __LINE__, title);
+  return w;
+}
+
+}  // namespace
+
+WTEST(Slots, FullTableStaleSlotsAndReuse) {
+  // A process killed with a window in a slot leaves that slot behind.
+  int stale = 0;
+  {
+    Fixture killed("plain");
+    HWND w = killed.Window("fx:plain");
+    WCHECK(w && WaitActive(w));
+    stale = hk::PropertyOf(w);
+    scn::KillProcess(killed.process);
+    WCHECK(scn::WaitForWindowGone(w, hk::kWaitMs));
+  }
+  WindowSlot* left = trv::SlotAt(g_block, stale);
+  WCHECK(left && left->hwnd != 0);
+
+  Fixture fx("many");
+  HWND control = fx.Window("fx:many", false);
+  WCHECK(control != nullptr);
+  int free = trv::kSlotCount - LiveSlots();
+  scn::Log("  %d slots free, slot %d left by the killed process", free, stale);
+  HWND first = nullptr, last = nullptr;
+  bool tookStale = false;
+  for (int i = 0; i < free; ++i) {
+    last = OpenManyWindow(control);
+    if (!first) first = last;
+    WCHECK(hk::PropertyOf(last) > 0);
+    tookStale |= hk::PropertyOf(last) == stale;
+  }
+  WCHECK(tookStale);
+  HWND over = OpenManyWindow(control);
+  WCHECK_EQ(hk::PropertyOf(over), -1);
+
+  int freed = hk::PropertyOf(first);
+  PostMessageA(first, WM_CLOSE, 0, 0);
+  WCHECK(hk::WaitFor([&] { return trv::SlotAt(g_block, freed)->hwnd == 0; }));
+  WCHECK_EQ(hk::PropertyOf(OpenManyWindow(control)), freed);
+  WCHECK_EQ(hk::PropertyOf(over), -1);  // never looked at again
+}
+
+namespace {
+
+struct Random {
+  uint32_t state;
+  uint32_t Next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  }
+};
+
+// Random bytes over the whole block, or all bytes 0xff with the largest
+// exceptions count; every third round the slots are made to look like
+// notepad's own (its window handles and process id, active), so that the
+// library takes the junk in them for its own state.
+void FillJunk(Random& r, int round, HWND dlg, HWND main) {
+  auto* bytes = reinterpret_cast<uint8_t*>(g_block);
+  if (round % 3 == 2) {
+    std::memset(bytes, 0xff, trv::kBlockSize);
+    g_block->nExceptions = 0x7fffffff;
+  } else {
+    for (uint32_t i = 0; i < trv::kBlockSize; ++i) bytes[i] = static_cast<uint8_t>(r.Next());
+  }
+  if (round % 3 != 1) return;
+  HWND own[] = {dlg, main, GetDlgItem(dlg, 1148), GetParent(dlg)};
+  for (WindowSlot& s : g_block->slots) {
+    s.hwnd = hk::HandleValue(own[r.Next() % 4]);
+    s.dwProcessId = scn::ProcessOf(dlg);
+    s.active = 1;
+    s.iClass = static_cast<int16_t>(r.Next() % 16) - 1;
+  }
+}
+
+// Messages that reach every path of the library in notepad's process.
+void Poke(Random& r, HWND dlg, HWND main) {
+  DWORD_PTR result;
+  const UINT sent[] = {WM_NCPAINT, WM_NCACTIVATE, WM_ACTIVATE, WM_SETICON, WM_SIZING, WM_COMMAND};
+  for (UINT m : sent) SendMessageTimeoutA(dlg, m, r.Next() & 1, 0, SMTO_ABORTIFHUNG, 2000, &result);
+  SendMessageTimeoutA(dlg, WM_SIZE, SIZE_MAXIMIZED, 0, SMTO_ABORTIFHUNG, 2000, &result);
+  SendMessageTimeoutA(dlg, WM_NULL, trv::NAV_MAGIC, trv::NAV_MAGIC, SMTO_ABORTIFHUNG, 2000, &result);
+  SendMessageTimeoutA(dlg, WM_NULL, trv::UNROLL_MAGIC, trv::UNROLL_MAGIC, SMTO_ABORTIFHUNG, 2000, &result);
+  RedrawWindow(dlg, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  RECT rc;
+  GetWindowRect(dlg, &rc);
+  SetWindowPos(dlg, nullptr, rc.left + 1, rc.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  for (int i = 0; i < 8; ++i) {
+    int x = rc.left + static_cast<int>(r.Next() % (rc.right - rc.left)), y = rc.top + 4 + static_cast<int>(r.Next() % 20);
+    LPARAM pt = MAKELPARAM(x, y);
+    for (UINT m : {WM_NCMOUSEMOVE, WM_NCLBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}) PostMessageA(dlg, m, HTCAPTION, pt);
+  }
+  PostMessageA(dlg, WM_SYSCOMMAND, 0xD210, 0);
+  PostMessageA(dlg, WM_SYSCOMMAND, 0xD220, 0);
+  SendMessageTimeoutA(main, WM_NCPAINT, 1, 0, SMTO_ABORTIFHUNG, 2000, &result);
+}
+
+// Our button's "Velmar" message box may come up for a junk button kind.
+void CloseMessageBoxes(DWORD pid) {
+  scn::WindowQuery q;
+  q.title = "Velmar";
+  q.processId = pid;
+  while (HWND box = scn::FindTopWindow(q)) {
+    SendMessageTimeoutA(box, WM_COMMAND, IDOK, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
+    if (!scn::WaitForWindowGone(box, 5000)) break;
+  }
+}
+
+// A new fixture process whose windows are examined on the junk and which
+// then ends as it should.
+void ExamineNewWindowsOnJunk() {
+  Fixture fx("kinds");
+  HWND w = fx.Window("fx:office97");
+  WCHECK(w && hk::WaitFor([&] { return hk::PropertyOf(w) != 0; }));
+  fx.CloseWindows();
+  DWORD code = 1;
+  WCHECK(scn::WaitProcess(fx.process, hk::kWaitMs, &code));
+  WCHECK_EQ(code, 0u);
+}
+
+bool Answers(HWND hwnd) {
+  DWORD_PTR result;
+  return SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
+}
+
+}  // namespace
+
+WTEST(Junk, NotepadKeepsWorkingOnARandomBlock) {
+  Fixture notepad("", "notepad.exe");
+  Fixture fixtures("kinds");
+  scn::WindowQuery q;
+  q.className = "Notepad";
+  q.processId = notepad.process.id;
+  HWND main = scn::WaitForTopWindow(q, hk::kWaitMs);
+  PostMessageA(main, WM_COMMAND, 0x101, 0);
+  HWND dlg = WaitDialog(notepad.process.id);
+  WCHECK(dlg && WaitActive(dlg));
+  WCHECK(fixtures.Window("fx:plain") != nullptr);
+
+  Random r{0x2545F491};
+  for (int round = 0; round < 12; ++round) {
+    FillJunk(r, round, dlg, main);
+    Poke(r, dlg, main);
+    if (round % 3 != 1) ExamineNewWindowsOnJunk();
+    CloseMessageBoxes(notepad.process.id);
+    WCHECK(Answers(dlg) && Answers(main));
+    WCHECK(WaitForSingleObject(notepad.process.handle, 0) == WAIT_TIMEOUT);
+    WCHECK(WaitForSingleObject(fixtures.process.handle, 0) == WAIT_TIMEOUT);
+  }
+  hk::FillTestSettings(g_block);  // a sane block again, busyCount 0 for the release
+  CloseMessageBoxes(notepad.process.id);
+  SendMessageTimeoutA(dlg, WM_COMMAND, IDCANCEL, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  WCHECK(scn::WaitForWindowGone(dlg, hk::kWaitMs));
+  WCHECK(Answers(main));
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  DWORD code = 1;
+  WCHECK(scn::WaitProcess(notepad.process, hk::kWaitMs, &code));
+  WCHECK_EQ(code, 0u);
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return scn::Fail("usage: hook_check <suite>");
   hk::ProgramFolder(g_folder);
+  GetTempPathA(sizeof g_temp, g_temp);
   HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, hk::kReadyEvent);
   if (!ready || WaitForSingleObject(ready, hk::kWaitMs) != WAIT_OBJECT_0)
     return scn::Fail("hook_check: the harness did not get ready");

@@ -29,14 +29,73 @@ LRESULT CALLBACK FixtureProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-// The dialog procedure of the "#32770" fixtures, which have no template.
 INT_PTR CALLBACK FixtureDlgProc(HWND hwnd, UINT msg, WPARAM, LPARAM) {
-  if (msg == WM_CLOSE) {
-    DestroyWindow(hwnd);
-    return TRUE;
+  switch (msg) {
+    case WM_INITDIALOG:
+      return TRUE;
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return TRUE;
+    case WM_DESTROY:
+      if (!(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) && --g_openWindows == 0) PostQuitMessage(0);
+      return FALSE;
+    default:
+      return FALSE;
   }
-  if (msg == WM_DESTROY && --g_openWindows == 0) PostQuitMessage(0);
-  return FALSE;
+}
+
+// An in-memory dialog template: a real "#32770" dialog with the given controls.
+class DialogTemplate {
+ public:
+  DialogTemplate(DWORD style, const char* title) {
+    Dword(style);
+    Dword(0);
+    Word(0);  // item count, kept by Item()
+    for (int i = 0; i < 4; ++i) Word(i < 2 ? 10 : (i == 2 ? 300 : 180));
+    Word(0);  // no menu
+    Word(0);  // the dialog class
+    Text(title);
+  }
+  DialogTemplate& Item(const char* cls, int id, DWORD style = 0) {
+    while (size_ % 2) Word(0);  // items start on a DWORD
+    Dword(WS_CHILD | WS_VISIBLE | style);
+    Dword(0);
+    Word(static_cast<WORD>(5 + (id % 7) * 20));
+    Word(static_cast<WORD>(20 + (id % 5) * 14));
+    Word(80);
+    Word(12);
+    Word(static_cast<WORD>(id));
+    Text(cls);
+    Word(0);  // no text
+    Word(0);  // no creation data
+    ++words_[4];
+    return *this;
+  }
+  HWND Create(HWND parent) const {
+    return CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<const DLGTEMPLATE*>(words_),
+                                      parent, FixtureDlgProc, 0);
+  }
+
+ private:
+  void Word(WORD w) { words_[size_++] = w; }
+  void Dword(DWORD d) {
+    Word(LOWORD(d));
+    Word(HIWORD(d));
+  }
+  void Text(const char* s) {
+    do Word(static_cast<WORD>(static_cast<unsigned char>(*s))); while (*s++);
+  }
+  alignas(4) WORD words_[1024] = {};
+  int size_ = 0;
+};
+
+const DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+// A top-level fixture dialog, hidden until shown.
+HWND TopDialog(const DialogTemplate& t) {
+  HWND w = t.Create(nullptr);
+  if (w) ++g_openWindows;
+  return w;
 }
 
 void Register(const char* cls) {
@@ -59,9 +118,7 @@ HWND Top(const char* cls, const char* name, DWORD style = WS_OVERLAPPEDWINDOW, D
   ++n;
   HWND w = CreateWindowExA(exStyle, cls, title, style, x, y, 480, 320, nullptr, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
-  if (!w) return nullptr;
-  ++g_openWindows;
-  if (!std::strcmp(cls, "#32770")) SetWindowLongA(w, DWL_DLGPROC, reinterpret_cast<LONG>(FixtureDlgProc));
+  if (w) ++g_openWindows;
   return w;
 }
 
@@ -99,21 +156,28 @@ void InitTreeView() {
   if (auto init = reinterpret_cast<InitFn>(GetProcAddress(comctl, "InitCommonControls"))) init();
 }
 
-// A "#32770" window as a Corel/WordPerfect file box has it: a child dialog
+// A "#32770" dialog as a Corel/WordPerfect file box has it: a child dialog
 // with a folder combo box (its edit box is 1001) and an OLE control.
 HWND CorelBox() {
-  HWND dlg = Top("#32770", "corel", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU);
-  HWND inner = CreateWindowExA(0, "#32770", "", WS_CHILD | WS_VISIBLE, 0, 0, 460, 260, dlg, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
-  Child(inner, "ComboBox", 1300, CBS_DROPDOWN);
-  Child(inner, "AfxOleControl42", 1301);
+  DialogTemplate outer(kDialogStyle, "fx:corel");
+  HWND dlg = TopDialog(outer);
+  DialogTemplate inner(WS_CHILD | WS_VISIBLE, "");
+  inner.Item("ComboBox", 1300, CBS_DROPDOWN).Item("AfxOleControl42", 1301);
+  inner.Create(dlg);
   return dlg;
+}
+
+template <size_t N>
+HWND DialogWithControls(const char* title, const int (&ids)[N]) {
+  DialogTemplate t(kDialogStyle, title);
+  for (int id : ids) t.Item("Static", id);
+  return TopDialog(t);
 }
 
 void ShowKinds() {
   static const int office97[] = {39, 36, 44}, office97alt[] = {48, 51, 56}, office2000[] = {45, 48, 53},
                    officexp[] = {51, 54, 59}, dlg5013[] = {5020, 5013, 5015, 4101},
-                   dlg13006[] = {13008, 13006, 13009, 13002, 13007, 13001}, browse[] = {14147};
+                   dlg13006[] = {13008, 13006, 13009, 13002, 13007, 13001};
   HWND w[32];
   int n = 0;
   w[n++] = TopWithControls("bosa_sdm_Microsoft Word 8", "office97", office97);
@@ -133,11 +197,12 @@ void ShowKinds() {
   w[n] = Top("WinRarWindow", "winrar");
   Child(Child(w[n++], "TrvFxPanel", 15), "Static", 16);
   w[n++] = CorelBox();
-  w[n++] = WithControls(Top("#32770", "dlg5013", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU), dlg5013, 4);
-  w[n++] = WithControls(Top("#32770", "dlg13006", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU), dlg13006, 6);
+  w[n++] = DialogWithControls("fx:dlg5013", dlg5013);
+  w[n++] = DialogWithControls("fx:dlg13006", dlg13006);
   InitTreeView();
-  w[n] = WithControls(Top("#32770", "browse", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU), browse, 1);
-  Child(w[n++], "SysTreeView32", 14145);
+  DialogTemplate browse(kDialogStyle, "fx:browse");
+  browse.Item("Static", 14147).Item("SysTreeView32", 14145);
+  w[n++] = TopDialog(browse);
   w[n++] = Top("TrvFxPlain", "plain");
   w[n++] = Top("Photoshop", "photoshop");
   w[n++] = Top("TrvFxPlain", "tool", WS_OVERLAPPEDWINDOW, WS_EX_TOOLWINDOW);

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installing and releasing the hooks as the control program does: a copy
+# without a block stays passive, InstallMsgHooks twice gives the same block,
+# ReleaseMsgHooks waits while busyCount says an action is in progress and then
+# restores the calling process's windows while other processes keep theirs.
+set -uo pipefail
+source "$(dirname "$0")/lib/scenario.sh"
+
+bench_start
+cd "$BENCH_C/Trevalis"
+
+bench_wine "$(scn_program hook_attach)" 'C:\Trevalis\TrevixH.dll' || scn_fail "attach checks failed"
+scn_pass
