@@ -51,6 +51,14 @@ std::string LoadResString(UINT id) {
 
 int CaughtExceptionCount() { return g_caughtExceptions; }
 
+void AssignHelpContexts(HWND dialog, int templateId) {
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    int id = GetDlgCtrlID(c);
+    if (id > 0 && id <= 0xFFFF && !GetWindowContextHelpId(c))
+      SetWindowContextHelpId(c, HelpContext(templateId, id));
+  }
+}
+
 void DataExchange::Fail(int id, const std::string& message) {
   failed_ = true;
   dialog_.ReportInvalid(message);
@@ -220,6 +228,7 @@ INT_PTR CALLBACK Dialog::StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     self = (Dialog*)lParam;
     self->hwnd_ = hwnd;
     SetWindowLongPtrA(hwnd, DWLP_USER, (LONG_PTR)self);
+    if (self->templateId_) AssignHelpContexts(hwnd, self->templateId_);
   } else {
     self = (Dialog*)GetWindowLongPtrA(hwnd, DWLP_USER);
   }

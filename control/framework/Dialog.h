@@ -30,6 +30,14 @@ std::string LoadResString(UINT id);
 // Exceptions caught at the dialog procedure since the program started.
 int CaughtExceptionCount();
 
+// F1 on a control (WM_HELP) reports the control's help-context id, which
+// keys its pop-up text in the help file: (template number << 16) | control
+// id. A dialog made from a numbered template gives its controls these ids.
+inline DWORD HelpContext(int templateId, int controlId) {
+  return ((DWORD)templateId << 16) | (DWORD)(controlId & 0xFFFF);
+}
+void AssignHelpContexts(HWND dialog, int templateId);
+
 class Dialog;
 
 // One exchange pass, in the direction of `saving` (true: controls to members).
