@@ -3,7 +3,7 @@ NATIVE := build/native
 WIN    := build/win32
 JOBS   ?= $(shell nproc)
 
-.PHONY: all setup native win32 build dist test run bench clean
+.PHONY: all setup native win32 build dist test run bench fuzz clean
 
 all: build
 
@@ -39,6 +39,11 @@ run: dist
 bench: build
 	@for b in tests/bench/*.sh; do [ -e "$$b" ] || continue; echo "== $$b"; \
 	  bash "$$b" $(abspath $(WIN)) $(abspath $(NATIVE)) || exit 1; done
+
+# Each fuzz target for FUZZ_TIME seconds; FUZZ_TARGETS="a b" picks some.
+FUZZ_TIME ?= 60
+fuzz: native
+	@fuzz/run.sh $(NATIVE) $(FUZZ_TIME) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build dist

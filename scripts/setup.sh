@@ -7,6 +7,7 @@ PKGS=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386 xvfb xauth xdotool imagemagick fonts-wine icoutils
   cmake ninja-build googletest libgtest-dev g++ make fp-utils nsis zip
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -25,11 +25,18 @@ struct Flat {
   size_t tableRoom; // bytes it adds to the path table
 };
 
+// Readers take targets of at most 259 characters; the hook library refuses a
+// region holding a longer one, so such a leaf's string is stored empty.
+const char* TableString(const MenuEntry& leaf) {
+  const char* target = leaf.target.c_str();
+  return std::strlen(target) > kMaxPathChars ? "" : target;
+}
+
 size_t Flatten(const MenuEntry& node, std::vector<Flat>* out) {
   size_t index = out->size();
   bool leaf = node.children.empty();
   out->push_back(Flat{&node, 1, MenuItemBound(node.label, !leaf),
-                      leaf ? std::strlen(node.target.c_str()) + 1 : 0});
+                      leaf ? std::strlen(TableString(node)) + 1 : 0});
   for (const MenuEntry& child : node.children) (*out)[index].subtree += Flatten(child, out);
   return (*out)[index].subtree;
 }
@@ -72,7 +79,7 @@ class Writer {
       if (popup) {
         Level(child, false);
       } else {
-        table_->Append(child.target);
+        table_->Append(TableString(child));
       }
     }
   }

@@ -19,6 +19,11 @@ bool EntryEquals(const char* entry, const char* path, size_t len) {
   return std::memcmp(entry, path, len) == 0 && entry[len] == 0;
 }
 
+// Entries written by other processes may be junk: every one in use ends in time.
+void EndEntries(SharedBlock* b, int count) {
+  for (int i = 0; i < count; ++i) b->recentDirs[i][kDirLen - 1] = 0;
+}
+
 }  // namespace
 
 int RecentCapacity(const SharedBlock* b) { return Clamp(b->nMaxRecent, 0, kMaxRecentDirs); }
@@ -40,6 +45,7 @@ bool AddRecent(SharedBlock* b, const char* path) {
   int k = 0;
   while (k < count && !EntryEquals(b->recentDirs[k], entry, len)) ++k;
   if (k == 0 && count > 0) {
+    EndEntries(b, count);
     b->nRecent = int16_t(count);
     return true;
   }
@@ -48,8 +54,7 @@ bool AddRecent(SharedBlock* b, const char* path) {
   for (int j = k - 1; j >= 0; --j) std::memcpy(b->recentDirs[j + 1], b->recentDirs[j], kDirLen);
   std::memcpy(b->recentDirs[0], entry, len + 1);
   if (count < capacity) ++count;
-  // Entries written by other processes may be junk: every one in use ends in time.
-  for (int i = 0; i < count; ++i) b->recentDirs[i][kDirLen - 1] = 0;
+  EndEntries(b, count);
   b->nRecent = int16_t(count);
   return true;
 }
