@@ -1,8 +1,8 @@
 // Context help (F1) on the real templates: every control of a numbered
 // template carries (template << 16) | id as its help-context id; every
 // pop-up text of the help file (help/cshelp.h) names a control that exists
-// in its template; and every control a user can reach on the control window
-// and its five pages has a pop-up text.
+// in its template; and every control a user can reach on the control window,
+// its five pages and the header panel has a pop-up text.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -117,7 +117,7 @@ WTEST(HelpContexts, EveryReachableControlHasAPopUpText) {
   std::set<DWORD> numbers;
   for (const auto& d : HelpDefines()) numbers.insert(d.second);
   for (int templateId : {IDD_CONTROL, IDD_FAVORITES, IDD_SETTINGS, IDD_OPTIONS, IDD_HOTKEYS,
-                         IDD_EXCEPTIONS}) {
+                         IDD_EXCEPTIONS, IDD_HEADER}) {
     TemplateDialog dlg(templateId);
     WCHECK(dlg.hwnd() != nullptr);
     for (HWND c = GetWindow(dlg.hwnd(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
