@@ -70,6 +70,28 @@ bool IsExamineMessage(UINT msg) {
 
 bool IsCompletionMessage(UINT msg) { return msg == WM_SETTEXT || IsExamineMessage(msg); }
 
+// Windows of this process known to carry the property -1, so that their
+// messages cost no property read (a round trip to the server under Wine).
+// Direct-mapped and lossy: a miss just reads the property. Entries are
+// single aligned words, so threads racing on one entry see one window or
+// the other, never a mix.
+constexpr unsigned kNotHandledCacheSize = 256;
+volatile uint32_t g_notHandled[kNotHandledCacheSize];
+
+volatile uint32_t& NotHandledEntry(HWND hwnd) {
+  uint32_t h = HandleValue(hwnd);
+  return g_notHandled[((h >> 2) ^ (h >> 16)) % kNotHandledCacheSize];
+}
+
+bool IsKnownNotHandled(HWND hwnd) { return NotHandledEntry(hwnd) == HandleValue(hwnd); }
+
+void RememberNotHandled(HWND hwnd) { NotHandledEntry(hwnd) = HandleValue(hwnd); }
+
+void ForgetNotHandled(HWND hwnd) {
+  volatile uint32_t& e = NotHandledEntry(hwnd);
+  if (e == HandleValue(hwnd)) e = 0;
+}
+
 // --- Classify --------------------------------------------------------------
 
 const char* const kOffice97Prefixes[] = {"bosa_sdm_Microsoft Word 8", "bosa_sdm_Mso96", "bosa_sdm_XL8"};
@@ -270,10 +292,12 @@ void Examine(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (s) FreeSlot(s);  // without the property the window would take another slot later
     return;
   }
+  if (!s) RememberNotHandled(hwnd);
   if (s) HandleWindowMessage(s, msg, wParam, lParam);
 }
 
 void OnDestroy(HWND hwnd, INT_PTR prop) {
+  ForgetNotHandled(hwnd);
   if (WindowSlot* s = SlotFromProperty(hwnd, prop)) {
     if (g_block->hwndLastDialog == s->hwnd) g_block->hwndLastDialog = 0;
     RecordRecentFolder(s);
@@ -355,6 +379,7 @@ void HandleWindowMessage(WindowSlot* s, UINT msg, WPARAM wParam, LPARAM lParam) 
 void OnWindowMessage(const CWPRETSTRUCT* m) {
   HWND hwnd = m->hwnd;
   if (!hwnd || !IsDispatchedMessage(m->message, m->wParam, m->lParam)) return;
+  if (m->message != WM_DESTROY && IsKnownNotHandled(hwnd)) return;
   INT_PTR prop = reinterpret_cast<INT_PTR>(GetPropA(hwnd, MAKEINTATOM(g_atom)));
   if (prop == 0) {
     if (IsExamineMessage(m->message)) Examine(hwnd, m->message, m->wParam, m->lParam);
@@ -364,6 +389,9 @@ void OnWindowMessage(const CWPRETSTRUCT* m) {
     OnDestroy(hwnd, prop);
     return;
   }
-  if (prop == kNotHandled) return;
+  if (prop == kNotHandled) {
+    RememberNotHandled(hwnd);
+    return;
+  }
   if (WindowSlot* s = SlotFromProperty(hwnd, prop)) HandleWindowMessage(s, m->message, m->wParam, m->lParam);
 }
