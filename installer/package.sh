@@ -40,9 +40,16 @@ nsis_path() { printf '%s' "${1//\//\\}"; }
   done
 } >"$work/unfiles.nsh"
 
+# The program's own icon for the setup program and the uninstaller.
+icon=()
+if command -v wrestool >/dev/null && wrestool -x -t 14 -n 128 "$dist/TrvRes.dll" >"$work/app.ico" 2>/dev/null &&
+  [ -s "$work/app.ico" ]; then
+  icon=("-DICON=$work/app.ico")
+fi
+
 setup="$out/Trevalis-$version-setup.exe"
 makensis -V2 -NOCD "-DVERSION=$version" "-DOUTFILE=$setup" "-DFILES=$work/files.nsh" \
-  "-DUNFILES=$work/unfiles.nsh" "$here/trevalis.nsi" >"$work/makensis.log" ||
+  "-DUNFILES=$work/unfiles.nsh" "${icon[@]}" "$here/trevalis.nsi" >"$work/makensis.log" ||
   { cat "$work/makensis.log" >&2; exit 1; }
 
 zipfile="$out/Trevalis-$version.zip"

@@ -1,5 +1,6 @@
 ; Trevalis setup, built by installer/package.sh with makensis:
-;   makensis -DVERSION=1.0.0 -DOUTFILE=setup.exe -DFILES=files.nsh -DUNFILES=unfiles.nsh trevalis.nsi
+;   makensis -DVERSION=1.0.0 -DOUTFILE=setup.exe -DFILES=files.nsh -DUNFILES=unfiles.nsh
+;            [-DICON=app.ico] trevalis.nsi
 ; FILES installs the program folder, UNFILES removes exactly those files
 ; (un.RemoveProgramFile on each, then their folders).
 ;
@@ -43,6 +44,10 @@ VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "LegalCopyright" ""
 
+!ifdef ICON
+  !define MUI_ICON "${ICON}"
+  !define MUI_UNICON "${ICON}"
+!endif
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_FINISHPAGE_RUN "$INSTDIR\Trevix.exe"
