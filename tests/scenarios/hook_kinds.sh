@@ -3,6 +3,7 @@
 # and its Open dialog, a message box, a browse-for-folder dialog, and fixture
 # windows with the class names and controls of the applications it serves;
 # tool windows, child windows and windows without a system menu stay alone.
+# The dialog goes to a folder sent with NAV_MAGIC only when it exists.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 

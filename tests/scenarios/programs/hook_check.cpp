@@ -302,6 +302,52 @@ WTEST(Slots, FullTableStaleSlotsAndReuse) {
 
 namespace {
 
+std::string FolderAfterNavMagic(HWND dlg, const char* transfer, size_t size) {
+  std::memset(g_block->szTransfer, 0, sizeof g_block->szTransfer);
+  std::memcpy(g_block->szTransfer, transfer, size);
+  DWORD_PTR result;
+  SendMessageTimeoutA(dlg, WM_NULL, trv::NAV_MAGIC, trv::NAV_MAGIC, SMTO_ABORTIFHUNG, 10000, &result);
+  std::string folder;
+  scn::GetDialogFolder(dlg, &folder);
+  return folder;
+}
+
+}  // namespace
+
+WTEST(Notepad, NavMagicGoesOnlyToAnExistingFolder) {
+  Fixture notepad("", "notepad.exe");
+  scn::WindowQuery q;
+  q.className = "Notepad";
+  q.processId = notepad.process.id;
+  HWND main = scn::WaitForTopWindow(q, hk::kWaitMs);
+  PostMessageA(main, WM_COMMAND, 0x101, 0);
+  HWND dlg = WaitDialog(notepad.process.id);
+  WCHECK(dlg && WaitActive(dlg));
+  std::string start;
+  WCHECK(scn::GetDialogFolder(dlg, &start));
+  char windows[MAX_PATH];
+  GetWindowsDirectoryA(windows, sizeof windows);
+  WCHECK(lstrcmpiA(start.c_str(), windows) != 0);
+
+  std::string longJunk(trv::kTransferSize, 'A');
+  struct { const char* what; std::string transfer; } refused[] = {
+      {"a file", std::string(windows) + "\\win.ini"},
+      {"a relative name", "windows"},
+      {"no such folder", "C:\\no such folder"},
+      {"no terminator in the field", longJunk},
+  };
+  for (auto& r : refused) {
+    std::string now = FolderAfterNavMagic(dlg, r.transfer.c_str(), r.transfer.size());
+    if (lstrcmpiA(now.c_str(), start.c_str()) != 0) wtest::Fail(__FILE__, __LINE__, r.what);
+  }
+  std::string now = FolderAfterNavMagic(dlg, windows, std::strlen(windows) + 1);
+  WCHECK(lstrcmpiA(now.c_str(), windows) == 0);
+  SendMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
+  PostMessageA(main, WM_CLOSE, 0, 0);
+}
+
+namespace {
+
 struct Random {
   uint32_t state;
   uint32_t Next() {
