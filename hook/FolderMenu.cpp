@@ -108,7 +108,7 @@ void ActOnFavorite(WindowSlot* s, const Favorites& f, UINT id) {
   if (id >= UINT(trv::kFirstFavoriteId)) {
     const char* target = trv::FavoriteTarget(Region(), trv::kFavMenuSize, f.table, id);
     if (!target) return;
-    char path[trv::kDirLen];
+    char path[trv::kMaxTargetLen + 1];
     lstrcpynA(path, target, sizeof path);
     NavigateToFolder(s, path);
   } else if (id == trv::kAddItemId) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Hook.h"
+#include "FavRegion.h"
 #include "NavPath.h"
 
 using trv::WindowSlot;
@@ -142,7 +143,7 @@ void GoToFolder(WindowSlot* s, char* path) {
 // make a dialog accept whatever file is selected in it.
 void NavigateToFolder(WindowSlot* slot, const char* folder) {
   if (!g_block || !slot || !folder || !folder[0] || !IsWindow(SlotWindow(slot))) return;
-  char path[trv::kDirLen];
+  char path[trv::kMaxTargetLen + 1];
   lstrcpynA(path, folder, sizeof path);
   GoToFolder(slot, path);
   ApplyDetailsView(slot);

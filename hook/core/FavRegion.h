@@ -13,7 +13,8 @@ namespace trv {
 
 // Deeper than any folder tree whose paths fit 259 characters.
 constexpr int kMaxMenuDepth = 130;
-constexpr size_t kMaxTargetLen = 259;
+// A text favourite may hold up to 279 characters (a quoted program with its parameters).
+constexpr size_t kMaxTargetLen = 279;
 
 struct TemplateItem {
   uint32_t type;

@@ -168,10 +168,10 @@ TEST(FavRegion, TargetLookupStaysInsideTheTable) {
   // A string running into the region's end has no terminator inside it.
   std::memset(r + kFavMenuSize - 20, 'x', 20);
   EXPECT_EQ(FavoriteTarget(r, kFavMenuSize, s.table, uint32_t(kFavMenuSize - 20 - s.table)), nullptr);
-  // 259 characters fit, 260 do not.
+  // 279 characters (the longest text favourite) fit, 280 do not.
   size_t at = size_t(s.table) + 1000;
-  std::memset(r + at, 'p', 260);
-  r[at + 260] = 0;
+  std::memset(r + at, 'p', 280);
+  r[at + 280] = 0;
   EXPECT_EQ(FavoriteTarget(r, kFavMenuSize, s.table, 1000), nullptr);
   EXPECT_NE(FavoriteTarget(r, kFavMenuSize, s.table, 1001), nullptr);
 }
