@@ -92,7 +92,6 @@ void ForgetNotHandled(HWND hwnd) {
   if (e == HandleValue(hwnd)) e = 0;
 }
 
-// --- Classify --------------------------------------------------------------
 
 const char* const kOffice97Prefixes[] = {"bosa_sdm_Microsoft Word 8", "bosa_sdm_Mso96", "bosa_sdm_XL8"};
 const char* const kOffice2000Prefixes[] = {"bosa_sdm_Microsoft Word 9", "bosa_sdm_Mso96", "bosa_sdm_XL9"};
@@ -108,7 +107,6 @@ bool StartsWithAny(const char* s, const char* const (&prefixes)[N]) {
   return false;
 }
 
-// --- Completing the recognition --------------------------------------------
 
 // The Corel/WordPerfect file box: a child dialog holding the folder combo box
 // and an "AfxOleControl42".
@@ -243,7 +241,6 @@ void CompleteRecognition(WindowSlot* s, UINT msg) {
   PaintButtons(s);
 }
 
-// --- Private messages --------------------------------------------------------
 
 bool IsAbsolutePath(const char* p) {
   bool drive = ((p[0] | 0x20) >= 'a' && (p[0] | 0x20) <= 'z') && p[1] == ':' && p[2] == '\\';
@@ -274,7 +271,6 @@ void OnPrivateMessage(WindowSlot* s, WPARAM magic) {
   }
 }
 
-// --- Entry --------------------------------------------------------------------
 
 void Examine(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   DWORD pid = 0;

@@ -1,7 +1,8 @@
 // Checks what the hook library makes of windows in other processes, from the
 // outside: window properties and the slots in the shared block. Needs a
-// running hook_harness; sets its stop event at the end.
-//   hook_check <suite>...    (Kinds, Notepad, Exceptions, Slots)
+// running hook_harness, whose stop event it sets at the end, or with
+// --trevix a running control program.
+//   hook_check [--trevix] <suite>...    (Kinds, Notepad, Exceptions, Slots, Junk)
 // Exit code 0 when every check held.
 #include <windows.h>
 
@@ -465,17 +466,34 @@ WTEST(Junk, NotepadKeepsWorkingOnARandomBlock) {
   WCHECK_EQ(code, 0u);
 }
 
+// The block of a running control program once its hooks are in (it writes
+// its window into the block after installing them).
+trv::SharedBlock* WaitForControlProgram() {
+  trv::SharedBlock* b = nullptr;
+  hk::WaitFor([&] {
+    if (!b) b = hk::OpenBlock();
+    return b && b->hwndControl && IsWindow((HWND)(UINT_PTR)b->hwndControl);
+  });
+  return b && b->hwndControl ? b : nullptr;
+}
+
 int main(int argc, char** argv) {
-  if (argc < 2) return scn::Fail("usage: hook_check <suite>");
+  bool trevix = argc > 1 && std::strcmp(argv[1], "--trevix") == 0;
+  if (argc < 2 + trevix) return scn::Fail("usage: hook_check [--trevix] <suite>...");
   hk::ProgramFolder(g_folder);
   GetTempPathA(sizeof g_temp, g_temp);
-  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, hk::kReadyEvent);
-  if (!ready || WaitForSingleObject(ready, hk::kWaitMs) != WAIT_OBJECT_0)
-    return scn::Fail("hook_check: the harness did not get ready");
-  g_block = hk::OpenBlock();
-  if (!g_block) return scn::Fail("hook_check: no shared block");
+  if (trevix) {
+    g_block = WaitForControlProgram();
+    if (!g_block) return scn::Fail("hook_check: no control program with its hooks");
+  } else {
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, hk::kReadyEvent);
+    if (!ready || WaitForSingleObject(ready, hk::kWaitMs) != WAIT_OBJECT_0)
+      return scn::Fail("hook_check: the harness did not get ready");
+    g_block = hk::OpenBlock();
+    if (!g_block) return scn::Fail("hook_check: no shared block");
+  }
   int rc = 0;
-  for (int i = 1; i < argc; ++i) rc |= wtest::RunAll((std::string(argv[i]) + ".").c_str());
-  SetEvent(CreateEventA(nullptr, TRUE, FALSE, hk::kStopEvent));
+  for (int i = 1 + trevix; i < argc; ++i) rc |= wtest::RunAll((std::string(argv[i]) + ".").c_str());
+  if (!trevix) SetEvent(CreateEventA(nullptr, TRUE, FALSE, hk::kStopEvent));
   return rc;
 }
