@@ -38,7 +38,7 @@ void StoreRect(trv::Rect32* out, const RECT& r) {
   out->bottom = r.bottom;
 }
 
-// Children in z-order; true when one's class starts with (or, exactly, is) `name`.
+// The first child, in z-order, whose class starts with (or, exactly, is) `name`.
 HWND FindChildByClass(HWND parent, const char* name, bool exact) {
   char cls[kChildClassMax + 1];
   for (HWND c = GetTopWindow(parent); c; c = GetWindow(c, GW_HWNDNEXT)) {
@@ -92,7 +92,6 @@ void ForgetNotHandled(HWND hwnd) {
   if (e == HandleValue(hwnd)) e = 0;
 }
 
-
 const char* const kOffice97Prefixes[] = {"bosa_sdm_Microsoft Word 8", "bosa_sdm_Mso96", "bosa_sdm_XL8"};
 const char* const kOffice2000Prefixes[] = {"bosa_sdm_Microsoft Word 9", "bosa_sdm_Mso96", "bosa_sdm_XL9"};
 const int kOffice97Controls[] = {39, 36, 44};
@@ -106,7 +105,6 @@ bool StartsWithAny(const char* s, const char* const (&prefixes)[N]) {
     if (StartsWith(s, p)) return true;
   return false;
 }
-
 
 // The Corel/WordPerfect file box: a child dialog holding the folder combo box
 // and an "AfxOleControl42".
@@ -241,7 +239,6 @@ void CompleteRecognition(WindowSlot* s, UINT msg) {
   PaintButtons(s);
 }
 
-
 bool IsAbsolutePath(const char* p) {
   bool drive = ((p[0] | 0x20) >= 'a' && (p[0] | 0x20) <= 'z') && p[1] == ':' && p[2] == '\\';
   bool unc = p[0] == '\\' && p[1] == '\\' && p[2] && p[2] != '\\';
@@ -271,7 +268,6 @@ void OnPrivateMessage(WindowSlot* s, WPARAM magic) {
   }
 }
 
-
 void Examine(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   DWORD pid = 0;
   if (!IsWindow(hwnd) || !GetWindowThreadProcessId(hwnd, &pid) || pid != GetCurrentProcessId()) return;
@@ -288,8 +284,10 @@ void Examine(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (s) FreeSlot(s);  // without the property the window would take another slot later
     return;
   }
-  if (!s) RememberNotHandled(hwnd);
-  if (s) HandleWindowMessage(s, msg, wParam, lParam);
+  if (s)
+    HandleWindowMessage(s, msg, wParam, lParam);
+  else
+    RememberNotHandled(hwnd);
 }
 
 void OnDestroy(HWND hwnd, INT_PTR prop) {
