@@ -433,7 +433,8 @@ void CFavoritesDlg::UpdateLinks() {
 void CFavoritesDlg::ChooseRoot() {
   std::string folder = trv::BrowseForRoot(hwnd(), framework::LoadResString(IDS_ROOT_BROWSE),
                                           tree_.root());
-  if (folder.empty()) return;
+  // The folder in use already: nothing to switch, nothing to ask.
+  if (folder.empty() || lstrcmpiA(folder.c_str(), tree_.root().c_str()) == 0) return;
   char caption[256] = "";
   GetWindowTextA(GetAncestor(hwnd(), GA_ROOT), caption, sizeof caption);
 

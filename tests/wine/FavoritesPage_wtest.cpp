@@ -542,10 +542,16 @@ WTEST(FavoritesPage, SwitchingToAConfigurationFolderOrRefusingAnyOther) {
   WCHECK_STRING(w.dlg.ConfigFolder(), w.cfg.Root());
   WCHECK_STRING(w.TopLevel(), "Alpha|---|Sub|Docs");
 
-  // Cancelled: nothing asked, nothing changes.
+  // Cancelled, or the folder in use (even before its settings were first
+  // saved): nothing asked, nothing changes.
   WCHECK(ChooseRoot(w, "", IDOK, &told));
   WCHECK_STRING(told, "");
   WCHECK_STRING(w.dlg.ConfigFolder(), w.cfg.Root());
+  DeleteFileA(w.cfg.Path("settings.cfg").c_str());
+  WCHECK(ChooseRoot(w, w.cfg.Root(), IDOK, &told));
+  WCHECK_STRING(told, "");
+  WCHECK_STRING(w.dlg.ConfigFolder(), w.cfg.Root());
+  WCHECK(!wtest::Exists(w.cfg.Path("settings.cfg")));
 
   // A configuration folder: switched to without a question, its settings loaded.
   WCHECK(ChooseRoot(w, config.Root(), IDOK, &told));

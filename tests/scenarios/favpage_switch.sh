@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# "Change folder..." on the favourites page of a running Trevix: an empty
+# folder with the copy accepted takes the favourites and settings along and
+# becomes CfgDir; a folder that is neither empty nor a configuration folder
+# is refused; a configuration folder is switched to without a question, and
+# the next start comes back to it.
+set -uo pipefail
+source "$(dirname "$0")/lib/scenario.sh"
+
+bench_start
+cd "$BENCH_C/Trevalis" || bench_die "no program folder"
+FAV="$(scn_program scn_favpage)"
+PROBE="$(scn_program scn_startup_probe)"
+page() { bench_wine "$FAV" "$@"; }
+mkdir -p "$BENCH_C/cfg/Work.QZ01" "$BENCH_C/empty" "$BENCH_C/other"
+printf 'C:\\alpha' >"$BENCH_C/cfg/Alpha.QZ00"
+printf 'C:\\inner' >"$BENCH_C/cfg/Work.QZ01/Inner.QZ00"
+printf 'a letter' >"$BENCH_C/other/letter.txt"
+
+bench_wine_bg Trevix.exe -cf 'C:\cfg'
+trevix=$BENCH_BG_PID
+page wait || scn_fail "no favourites page"
+bench_wine Trevix.exe || scn_fail "the second start did not hand over"
+page expect-tree 'Alpha|Work[Inner]' || scn_fail "the store was not loaded"
+
+page switch-root 'C:\empty' yes || scn_fail "the copy was not offered"
+[ -f "$BENCH_C/empty/settings.cfg" ] && [ -f "$BENCH_C/empty/Work.QZ01/Inner.QZ00" ] ||
+  scn_fail "not copied: $(ls -R "$BENCH_C/empty")"
+bench_wine "$PROBE" expect-cfgdir 'C:\empty' || scn_fail "CfgDir not switched"
+page expect-tree 'Alpha|Work[Inner]' || scn_fail "the copied store is not shown"
+
+page switch-root 'C:\other' ok || scn_fail "the refusal did not show"
+bench_wine "$PROBE" expect-cfgdir 'C:\empty' || scn_fail "a refused folder was taken"
+
+# The first folder got the settings at the first switch: a configuration folder now.
+printf 'C:\\beta' >"$BENCH_C/cfg/Beta.QZ02"
+page switch-root 'C:\cfg' none || scn_fail "switching back asked a question"
+page expect-tree 'Alpha|Work[Inner]|Beta' || scn_fail "the first folder's store is not shown"
+
+bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+bench_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
+bench_wine "$PROBE" expect-cfgdir 'C:\cfg' || scn_fail "CfgDir not kept at the end"
+scn_pass
