@@ -7,8 +7,9 @@
 
 namespace {
 
-// The help context of a dialog is its template number above 0x20000.
-const DWORD kHelpContext = 0x20000 + IDD_UPDATE_LINKS;
+// The help file carries no context map (chmcmd cannot write a portable one),
+// so the dialog opens its topic by name.
+const char kHelpTopic[] = "::/html/update_links.html";
 
 }  // namespace
 
@@ -40,5 +41,5 @@ bool CUpdateLinksDlg::OnCommand(int code, int id, HWND control) {
 }
 
 void CUpdateLinksDlg::ShowHelp() {
-  trv::ShowHelpContext(hwnd(), TheApp().helpFilePath, kHelpContext);
+  trv::ShowHelpTopic(hwnd(), TheApp().helpFilePath, kHelpTopic);
 }
