@@ -2,14 +2,17 @@
 // shared block, where any process may have left junk: whatever the check
 // lets through, the menu loader reads without leaving the template (modelled
 // here on the extended-template format the loader reads, unchecked), and
-// every favourite's id names a terminated target inside the region.
+// every favourite's id names a terminated target inside the region. The
+// tray menu of the control program reads the same targets as the hook library.
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "FavRegion.h"
 #include "FuzzCheck.h"
 #include "SharedBlock.h"
+#include "TrayMenuCore.h"
 
 using namespace trv;
 
@@ -84,7 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (uint32_t id : {0u, 10u, U32(data) >> 16, uint32_t(regionSize), uint32_t(regionSize) - 1}) {
     const char* target = FavoriteTarget(region.get(), regionSize, table, id);
+    std::string trayTarget;
+    bool trayRead = ReadPathTableString(region.get(), regionSize, table, id, &trayTarget);
+    FUZZ_CHECK(!trayRead || (target && trayTarget == target));
     if (!target) continue;
+    FUZZ_CHECK(trayRead == (*target != 0));
     size_t at = size_t(reinterpret_cast<const uint8_t*>(target) - region.get());
     FUZZ_CHECK(at < regionSize && std::memchr(target, 0, regionSize - at) != nullptr);
   }
