@@ -5,16 +5,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "AboutDlg.h"
 #include "ConfigFolder.h"
 #include "ExceptionsDlg.h"
 #include "FavoriteTransfer.h"
+#include "FavoritesDlg.h"
 #include "FavoritesCompile.h"
 #include "FavoritesStore.h"
+#include "HeaderDlg.h"
 #include "HtmlHelp.h"
 #include "KeySetDlg.h"
-#include "MemoryTemplate.h"
 #include "OptionsDlg.h"
-#include "PlaceholderPages.h"
 #include "RecentImport_win.h"
 #include "SettingsDlg.h"
 #include "Settings_win.h"
@@ -29,14 +30,13 @@ namespace {
 constexpr UINT kSysAboutItem = 16;
 constexpr int kFavoritesTree = 1004;
 constexpr int kFavoritesTextBox = 1002;
-constexpr int kHeaderPanelWidth = 90;  // dialog units, used only without template 160
 
 typedef std::unique_ptr<ControlPage> (*PageFactory)(CTrevixDlg& owner, int templateId,
                                                     const char* caption);
 
 struct PageInfo {
   int templateId;
-  const char* caption;  // the tab's label until the page's template gives one
+  const char* caption;  // for a page without a template; the template's caption labels the tab
   int tab;              // 1-based
   const char* helpTopic;
   PageFactory make;
@@ -48,7 +48,7 @@ const PageInfo kPages[] = {
     {IDD_SETTINGS, "Settings", 2, "settings_tab", MakeSettingsPage},
     {IDD_OPTIONS, "File Boxes", 3, "fileboxes_tab", MakeOptionsPage},
     {IDD_HOTKEYS, "Hot Keys and Menus", 4, "keys_menu_tab", MakeKeySetPage},
-    {IDD_FAVORITES, "Favourites", 1, "favorites_tab", MakeFavoritesStandIn},
+    {IDD_FAVORITES, "Favourites", 1, "favorites_tab", MakeFavoritesPage},
     {IDD_EXCEPTIONS, "Exceptions", 5, "exceptions_tab", MakeExceptionsPage},
 };
 constexpr int kPageCount = sizeof kPages / sizeof kPages[0];
@@ -75,25 +75,6 @@ std::string WindowText(HWND hwnd) {
   return text;
 }
 
-// "major.minor.build" from the program's own version resource.
-std::string ProgramVersion() {
-  char exe[MAX_PATH] = "";
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  DWORD handle = 0;
-  DWORD size = GetFileVersionInfoSizeA(exe, &handle);
-  if (!size) return std::string();
-  std::vector<char> data(size);
-  VS_FIXEDFILEINFO* info = nullptr;
-  UINT len = 0;
-  if (!GetFileVersionInfoA(exe, 0, size, data.data()) ||
-      !VerQueryValueA(data.data(), "\\", (void**)&info, &len) || !info)
-    return std::string();
-  char text[64];
-  std::snprintf(text, sizeof text, "%u.%u.%u", (unsigned)HIWORD(info->dwFileVersionMS),
-                (unsigned)LOWORD(info->dwFileVersionMS), (unsigned)HIWORD(info->dwFileVersionLS));
-  return text;
-}
-
 }  // namespace
 
 CTrevixDlg::CTrevixDlg() : Dialog(IDD_CONTROL) {}
@@ -108,7 +89,7 @@ bool CTrevixDlg::OnInit() {
   CVelmarApp& app = TheApp();
   app.controlWindow = this;
 
-  CreateHeaderPanel();
+  header_ = CreateHeaderPanel(hwnd(), app.programFolder);
   AddAboutToSystemMenu();
   SetWindowIcons();
   CreatePages();
@@ -130,22 +111,6 @@ bool CTrevixDlg::OnInit() {
     UpdateTrayIcon(TrayMode::kRefresh);
   SetStatusText(IDS_STATUS_READY);
   return !focusSet;
-}
-
-void CTrevixDlg::CreateHeaderPanel() {
-  if (FindResourceA(framework::ResourceModule(), MAKEINTRESOURCEA(IDD_HEADER),
-                    (LPCSTR)RT_DIALOG)) {
-    header_ = std::make_unique<framework::Dialog>(IDD_HEADER);
-  } else {
-    static framework::MemoryTemplate empty(WS_CHILD | DS_CONTROL, kHeaderPanelWidth, 100, "");
-    header_ = std::make_unique<framework::Dialog>(empty.get());
-  }
-  if (!header_->Create(hwnd())) {
-    header_.reset();
-    return;
-  }
-  SetWindowPos(header_->hwnd(), HWND_BOTTOM, 4, 4, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-  ShowWindow(header_->hwnd(), SW_SHOWNA);
 }
 
 void CTrevixDlg::AddAboutToSystemMenu() {
@@ -308,13 +273,7 @@ void CTrevixDlg::ConfirmExit() {
     PostMessageA(hwnd(), WM_QUIT, 0, 0);
 }
 
-// Until the About box comes: the version and where the settings live.
-void CTrevixDlg::ShowAbout() {
-  std::string title = WindowText(hwnd());
-  std::string text = title + " " + ProgramVersion() +
-                     "\n\nFavourites and settings are kept in\n" + configFolder_;
-  MessageBoxA(hwnd(), text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION);
-}
+void CTrevixDlg::ShowAbout() { ShowAboutBox(hwnd(), configFolder_); }
 
 void CTrevixDlg::ShowHelpForTab() {
   int tab = (int)SendMessageA(Item(IDC_PAGE_TABS), TCM_GETCURSEL, 0, 0) + 1;

@@ -72,7 +72,6 @@ class CTrevixDlg : public framework::Dialog {
  private:
   void AddAboutToSystemMenu();
   void SetWindowIcons();
-  void CreateHeaderPanel();
   void CreatePages();
   void ForgetLinks();
   void ShowPage(int index);

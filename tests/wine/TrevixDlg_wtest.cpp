@@ -151,6 +151,10 @@ WTEST(ControlWindow, CommandsFromOutside) {
   f.Command(MAKEWPARAM(trv::CMD_FROM_HOOK, 1), 2);
   WCHECK_EQ(f.CurrentTab(), 3);
 
+  // Help without a help file does nothing.
+  f.Command(IDC_HELP_BUTTON);
+  WCHECK(FindWindowA("HH Parent", nullptr) == nullptr);
+
   // Hide saves; the tray command shows the window on the tab it had.
   DeleteFileA(f.folder.Path("settings.cfg").c_str());
   f.Command(IDC_HIDE_BUTTON);
