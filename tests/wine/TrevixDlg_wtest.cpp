@@ -15,6 +15,7 @@
 #include "ScratchFolder.h"
 #include "SharedBlock.h"
 #include "TrayFavoritesMenu.h"
+#include "TrayIcon.h"
 #include "TrevixDlg.h"
 #include "VelmarApp.h"
 #include "dialogs/TrevixDlg_ids.h"
@@ -333,4 +334,68 @@ WTEST(TrayMenu, NoRecentSubmenuForAnEmptyList) {
   TrayFavoritesMenu failed;
   WCHECK(!failed.Build(f.block.get(), [](trv::SharedBlock*) { return 0u; }));
   WCHECK(failed.menu() == nullptr);
+}
+
+WTEST(ControlWindow, KeysTextAndEndOfSession) {
+  ControlFixture f;
+  std::string work = f.targets.MakeFolder("Work");
+  HTREEITEM item = f.Store().CreateFavorite("Work", work, nullptr);
+  WCHECK(item != nullptr);
+  f.Command(trv::CMD_FROM_HOOK, 1);
+  HWND tree = f.Store().tree();
+  TreeView_SelectItem(tree, item);
+  SetFocus(tree);
+
+  // Enter and Esc go to the focus window as keys: the tree edits the label and stops.
+  f.Command(IDOK);
+  WCHECK(TreeView_GetEditControl(tree) != nullptr);
+  WCHECK(IsWindowVisible(f.hwnd()));
+  f.Command(IDCANCEL);
+  WCHECK(TreeView_GetEditControl(tree) == nullptr);
+  WCHECK(IsWindowVisible(f.hwnd()));
+
+  // WM_COMMAND 0 appends szTransfer to the favourites page's text box.
+  HWND box = GetDlgItem(f.dlg.PageOnTab(1)->hwnd(), 1002);
+  WCHECK(box != nullptr);
+  SetWindowTextA(box, "first ");
+  std::strcpy(f.block->szTransfer, "second");
+  f.Command(0, 0);
+  WCHECK_STR(Text(box).c_str(), "first second");
+
+  // The end of the session saves and lets Windows go on.
+  DeleteFileA(f.folder.Path("settings.cfg").c_str());
+  WCHECK_EQ(SendMessageA(f.hwnd(), WM_QUERYENDSESSION, 0, 0), TRUE);
+  WCHECK(wtest::Exists(f.folder.Path("settings.cfg")));
+}
+
+WTEST(TrayIcon, ShownWhileTheProgramHasNoOtherWayIn) {
+  HWND owner = CreateWindowA("STATIC", "tray owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                             nullptr, nullptr);
+  struct {
+    bool checked;
+    uint32_t displayButtons;
+    bool present;
+  } cases[] = {
+      {true, trv::DB_DEFAULT, true},
+      {false, trv::DB_DEFAULT, false},         // the Favourites button leads to the program
+      {false, 0, true},                        // nothing else does
+      {false, trv::DB_TOPMOST, true},          // nor the stay-on-top button
+      {false, trv::DB_EXPLORE_VERB, true},
+      {false, trv::DB_ROLLUP, false},
+      {true, 0, true},
+  };
+  TrayIcon icon;
+  for (const auto& c : cases) {
+    icon.Refresh(owner, c.checked, c.displayButtons);
+    WCHECK_EQ(icon.present(), c.present);
+  }
+  icon.Remove();
+  WCHECK(!icon.present());
+  icon.Refresh(owner, true, 0);
+  icon.Forget();
+  WCHECK(!icon.present());
+  icon.Refresh(owner, true, 0);  // added again
+  WCHECK(icon.present());
+  icon.Remove();
+  DestroyWindow(owner);
 }
