@@ -20,8 +20,10 @@ bool Execute(const char* verb, const std::string& file, const std::string& param
 }  // namespace
 
 bool OpenFolder(const std::string& path, bool explore) {
-  if (path.empty() || !IsFolder(path.c_str())) return false;
-  return Execute(explore ? "explore" : "open", path, std::string());
+  // "C:" alone would name the current folder on that drive, not its root.
+  std::string folder = path.size() == 2 && path[1] == ':' ? path + "\\" : path;
+  if (folder.empty() || !IsFolder(folder.c_str())) return false;
+  return Execute(explore ? "explore" : "open", folder, std::string());
 }
 
 bool OpenFavoriteTarget(const std::string& target, bool explore) {
