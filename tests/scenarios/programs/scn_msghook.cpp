@@ -1,0 +1,368 @@
+// Drives the message hook from the outside, one step per call, next to a
+// running hook_harness (and scn_menu's stand-in control window). Keys go in
+// through SendInput from inside Wine; clicks come from the script (xdotool).
+//   scn_msghook set FIELD VALUE          wFavKey wFavMod wRecKey wRecMod bSwitchYZ nWantClickDir
+//   scn_msghook key HWND MODS KEY menu|open|none
+//       with the window forward, holds MODS (ctrl, shift, alt joined by +, or -)
+//       and presses KEY (f2, f3, a letter); a menu must (or must not) come up.
+//       The modifiers stay down until then; a menu is closed with Escape
+//       (`open`: left open for the next step).
+//   scn_msghook type HWND KEY[:SCAN]...  types keys (with the given scan codes) into the window
+//   scn_msghook browse HWND FOLDER       sends a file dialog to FOLDER as a user would
+//   scn_msghook set-box HWND TEXT        sets the file-name box of a file dialog
+//   scn_msghook expect-box HWND TEXT     the file-name box reads TEXT
+//   scn_msghook focus HWND box|list      moves the keyboard focus to the dialog's file-name box, or
+//                                        to its file list with the first item selected
+//   scn_msghook expect-label-edit HWND yes|no   the file list is (not) editing an item's name
+//   scn_msghook fixture explorer|plain TITLE FOLDER X Y
+//       a window of this process that counts the clicks into it (GWLP_USERDATA);
+//       an Explorer-type one shows FOLDER in its address box, a plain one runs in FOLDER
+//   scn_msghook point TITLE|HWND [top]   prints "x y", a point low in the window's client area
+//                                        (top: at the top, where a fixture's address box is)
+//   scn_msghook expect-clicks TITLE N    the fixture has taken N clicks
+//   scn_msghook transfer TEXT            writes szTransfer
+//   scn_msghook expect-transfer TEXT [steady]   szTransfer reads TEXT (steady: for a while)
+//   scn_msghook expect-folder HWND FOLDER   the dialog shows FOLDER
+// Exit code 0 when the step did what it should.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "NotepadDialog.h"
+#include "ScenarioLib.h"
+#include "hook_common.h"
+
+namespace {
+
+constexpr DWORD kMenuWaitMs = 5000;
+// How long a key or a click is given to show an effect that must not come.
+constexpr DWORD kQuietMs = 1500;
+constexpr int ID_ADDRESS_BAR = 40965;
+constexpr int ID_ADDRESS_BOX = 41477;
+constexpr int ID_FILE_LIST = 1121;  // the shell view holding the SysListView32
+
+HWND FindByTitleOrHandle(const char* arg) {
+  if (arg[0] == '0' && arg[1] == 'x') return reinterpret_cast<HWND>(std::strtoul(arg, nullptr, 0));
+  scn::WindowQuery q;
+  q.title = arg;
+  return scn::WaitForTopWindow(q, hk::kWaitMs);
+}
+
+trv::SharedBlock* Block() {
+  trv::SharedBlock* b = hk::OpenBlock();
+  if (!b) scn::Fail("no shared block");
+  return b;
+}
+
+int Set(const char* field, const char* value) {
+  trv::SharedBlock* b = Block();
+  if (!b) return 1;
+  long v = std::strtol(value, nullptr, 0);
+  if (!std::strcmp(field, "wFavKey")) b->wFavKey = uint16_t(v);
+  else if (!std::strcmp(field, "wFavMod")) b->wFavMod = uint16_t(v);
+  else if (!std::strcmp(field, "wRecKey")) b->wRecKey = uint16_t(v);
+  else if (!std::strcmp(field, "wRecMod")) b->wRecMod = uint16_t(v);
+  else if (!std::strcmp(field, "bSwitchYZ")) b->bSwitchYZ = uint8_t(v);
+  else if (!std::strcmp(field, "nWantClickDir")) b->nWantClickDir = int32_t(v);
+  else return scn::Fail("set: unknown field %s", field);
+  return 0;
+}
+
+// --- Keys --------------------------------------------------------------------------
+
+WORD KeyCode(const std::string& name) {
+  if (name.size() >= 2 && (name[0] == 'f' || name[0] == 'F')) {
+    int n = std::atoi(name.c_str() + 1);
+    if (n >= 1 && n <= 12) return WORD(VK_F1 + n - 1);
+  }
+  if (name == "escape") return VK_ESCAPE;
+  if (name == "home") return VK_HOME;
+  if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return WORD(name[0] - 'a' + 'A');
+  if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')))
+    return WORD(name[0]);
+  return 0;
+}
+
+void SendKeyEvent(WORD vk, WORD scan, bool up) {
+  INPUT in = {};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.wScan = scan;
+  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &in, sizeof in);
+}
+
+void SendKey(WORD vk, WORD scan = 0) {
+  SendKeyEvent(vk, scan, false);
+  SendKeyEvent(vk, scan, true);
+}
+
+bool ParseModifiers(const char* mods, std::vector<WORD>* out) {
+  if (!std::strcmp(mods, "-")) return true;
+  std::string s = mods;
+  size_t start = 0;
+  while (start <= s.size()) {
+    size_t end = s.find('+', start);
+    std::string m = s.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (m == "ctrl") out->push_back(VK_CONTROL);
+    else if (m == "shift") out->push_back(VK_SHIFT);
+    else if (m == "alt") out->push_back(VK_MENU);
+    else return false;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return true;
+}
+
+HWND WaitForMenu(DWORD timeoutMs) {
+  scn::WindowQuery q;
+  q.className = "#32768";
+  return scn::WaitForTopWindow(q, timeoutMs);
+}
+
+bool Activate(HWND window) {
+  SetForegroundWindow(window);
+  return hk::WaitFor([&] { return GetForegroundWindow() == window; }, 5000);
+}
+
+// The hook reads the modifiers when the key is taken from the queue, so they
+// are held until the outcome is known.
+enum class MenuWanted { kNone, kClosed, kOpen };
+
+int Key(HWND window, const char* mods, const char* key, MenuWanted want) {
+  bool wantMenu = want != MenuWanted::kNone;
+  std::vector<WORD> modifiers;
+  WORD vk = KeyCode(key);
+  if (!window || !vk || !ParseModifiers(mods, &modifiers)) return scn::Fail("key: bad arguments");
+  if (!Activate(window)) return scn::Fail("key: the window cannot be brought forward");
+  for (WORD m : modifiers) SendKeyEvent(m, 0, false);
+  SendKeyEvent(vk, 0, false);
+  HWND menu = WaitForMenu(wantMenu ? kMenuWaitMs : kQuietMs);
+  SendKeyEvent(vk, 0, true);
+  for (size_t i = modifiers.size(); i-- > 0;) SendKeyEvent(modifiers[i], 0, true);
+  if (menu && want != MenuWanted::kOpen) {
+    SendKey(VK_ESCAPE);
+    if (!scn::WaitForWindowGone(menu, 5000)) return scn::Fail("key: the menu stays after Escape");
+  }
+  scn::Log("key %s %s: %s", mods, key, menu ? "menu" : "no menu");
+  if (wantMenu != (menu != nullptr)) return scn::Fail("key %s %s: wanted %s", mods, key, wantMenu ? "a menu" : "no menu");
+  return 0;
+}
+
+// KEY or KEY:SCAN (hexadecimal scan code).
+int Type(HWND window, int argc, char** argv) {
+  if (!window || !Activate(window)) return scn::Fail("type: the window cannot be brought forward");
+  for (int i = 0; i < argc; ++i) {
+    std::string arg = argv[i];
+    size_t colon = arg.find(':');
+    WORD vk = KeyCode(arg.substr(0, colon));
+    WORD scan = colon == std::string::npos ? 0 : WORD(std::strtoul(arg.c_str() + colon + 1, nullptr, 16));
+    if (!vk) return scn::Fail("type: unknown key %s", argv[i]);
+    SendKey(vk, scan);
+  }
+  return 0;
+}
+
+// GetWindowText does not ask a window of another process for its text.
+std::string TextOfControl(HWND hwnd) {
+  char text[MAX_PATH] = "";
+  DWORD_PTR result;
+  SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 2000, &result);
+  return text;
+}
+
+int SetBox(HWND dialog, const char* text) {
+  HWND edit = dialog ? notepad::FileNameEdit(dialog) : nullptr;
+  DWORD_PTR result;
+  if (!edit || !SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &result))
+    return scn::Fail("set-box: no file-name box");
+  return 0;
+}
+
+int ExpectBox(HWND dialog, const char* text) {
+  HWND edit = dialog ? notepad::FileNameEdit(dialog) : nullptr;
+  std::string box;
+  bool ok = edit && hk::WaitFor([&] { return (box = TextOfControl(edit)) == text; }, 5000);
+  scn::Log("box: \"%s\"", box.c_str());
+  return ok ? 0 : scn::Fail("the file-name box should read \"%s\"", text);
+}
+
+HWND FileList(HWND dialog) {
+  HWND view = dialog ? GetDlgItem(dialog, ID_FILE_LIST) : nullptr;
+  return view ? FindWindowExA(view, nullptr, "SysListView32", nullptr) : nullptr;
+}
+
+// Focus can be moved in another thread only with its input attached to ours.
+bool MoveFocus(HWND dialog, HWND control) {
+  if (!control || !Activate(dialog)) return false;
+  DWORD self = GetCurrentThreadId(), other = GetWindowThreadProcessId(dialog, nullptr);
+  AttachThreadInput(self, other, TRUE);
+  SetFocus(control);
+  HWND focus = GetFocus();
+  AttachThreadInput(self, other, FALSE);
+  return focus == control;
+}
+
+int Focus(HWND dialog, const char* which) {
+  bool box = !std::strcmp(which, "box");
+  HWND control = !dialog ? nullptr : box ? notepad::FileNameEdit(dialog) : FileList(dialog);
+  if (!MoveFocus(dialog, control)) return scn::Fail("focus: the %s cannot take the focus", which);
+  if (box) return 0;
+  HWND list = control;
+  SendKey(VK_HOME);  // focuses and selects the first item
+  DWORD_PTR selected = 0;
+  bool ok = hk::WaitFor([&] {
+    return SendMessageTimeoutA(list, LVM_GETSELECTEDCOUNT, 0, 0, SMTO_NORMAL, 2000, &selected) && selected > 0;
+  }, 5000);
+  return ok ? 0 : scn::Fail("focus: no item selected in the list");
+}
+
+int ExpectLabelEdit(HWND dialog, bool want) {
+  HWND list = FileList(dialog);
+  if (!list) return scn::Fail("expect-label-edit: no file list");
+  auto editing = [&] { return FindWindowExA(list, nullptr, "Edit", nullptr) != nullptr; };
+  bool seen = hk::WaitFor(editing, want ? 5000 : kQuietMs);
+  scn::Log("label edit: %s", seen ? "yes" : "no");
+  if (seen && !want) return scn::Fail("the key reached the list: it edits a name");
+  if (!seen && want) return scn::Fail("the key did not reach the list");
+  if (seen) {
+    SendKey(VK_ESCAPE);
+    if (!hk::WaitFor([&] { return !editing(); }, 5000)) return scn::Fail("the name edit stays after Escape");
+  }
+  return 0;
+}
+
+// --- Click-to-navigate ----------------------------------------------------------
+
+// Counted as the window procedure sees the click, after the hook has done its part.
+void CountClick(HWND hwnd) {
+  HWND root = GetAncestor(hwnd, GA_ROOT);
+  SetWindowLongPtrA(root, GWLP_USERDATA, GetWindowLongPtrA(root, GWLP_USERDATA) + 1);
+}
+
+LRESULT CALLBACK FixtureProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_LBUTTONDOWN) CountClick(hwnd);
+  if (msg == WM_DESTROY && GetAncestor(hwnd, GA_ROOT) == hwnd) PostQuitMessage(0);
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+WNDPROC g_editProc;
+
+LRESULT CALLBACK AddressBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_LBUTTONDOWN) CountClick(hwnd);
+  return CallWindowProcA(g_editProc, hwnd, msg, wParam, lParam);
+}
+
+HWND Child(HWND parent, const char* cls, int id, const char* text = "", int y = 0) {
+  return CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE, 0, y, 300, 24, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+}
+
+int Fixture(const char* kind, const char* title, const char* folder, int x, int y) {
+  bool explorer = !std::strcmp(kind, "explorer");
+  if (!explorer && std::strcmp(kind, "plain")) return scn::Fail("fixture: explorer or plain");
+  if (!explorer && !SetCurrentDirectoryA(folder)) return scn::Fail("fixture: no folder %s", folder);
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = FixtureProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = explorer ? "CabinetWClass" : "TrvPlainFixture";
+  RegisterClassA(&wc);
+  HWND w = CreateWindowExA(0, wc.lpszClassName, title, WS_OVERLAPPEDWINDOW, x, y, 320, 200, nullptr, nullptr,
+                           wc.hInstance, nullptr);
+  if (explorer) {
+    wc.lpszClassName = "SHELLDLL_DefView";
+    RegisterClassA(&wc);
+    // The address box at the top, the shell view under it; `point` clicks
+    // go to the box or, further down, to the window itself.
+    Child(w, "SHELLDLL_DefView", 9, "", 30);
+    HWND box = Child(Child(Child(w, "Static", ID_ADDRESS_BAR), "Static", ID_ADDRESS_BAR), "Edit", ID_ADDRESS_BOX, folder);
+    g_editProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AddressBoxProc)));
+  }
+  ShowWindow(w, SW_SHOWNOACTIVATE);
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return 0;
+}
+
+int Point(HWND window, bool top) {
+  RECT r;
+  if (!window || !GetClientRect(window, &r)) return scn::Fail("point: no window");
+  POINT p = {top ? 100 : r.right / 2, top ? 12 : r.bottom * 3 / 4};
+  ClientToScreen(window, &p);
+  scn::Log("%ld %ld", p.x, p.y);
+  return 0;
+}
+
+int ExpectClicks(HWND window, long n) {
+  LONG_PTR got = 0;
+  bool ok = window && hk::WaitFor([&] { return (got = GetWindowLongPtrA(window, GWLP_USERDATA)) == n; }, 5000);
+  scn::Log("clicks: %ld", long(got));
+  return ok ? 0 : scn::Fail("the fixture took %ld clicks, wanted %ld", long(got), n);
+}
+
+int Transfer(const char* text) {
+  trv::SharedBlock* b = Block();
+  if (!b) return 1;
+  lstrcpynA(b->szTransfer, text, sizeof b->szTransfer);
+  return 0;
+}
+
+int ExpectTransfer(const char* text, bool steady) {
+  trv::SharedBlock* b = Block();
+  if (!b) return 1;
+  char seen[trv::kTransferSize];
+  auto differs = [&] {
+    std::memcpy(seen, b->szTransfer, sizeof seen);
+    seen[sizeof seen - 1] = 0;
+    return std::strcmp(seen, text) != 0;
+  };
+  bool changed = steady ? hk::WaitFor(differs, kQuietMs) : differs();
+  scn::Log("transfer: \"%s\"", seen);
+  return changed ? scn::Fail("the transfer buffer should read \"%s\"", text) : 0;
+}
+
+int ExpectFolder(HWND dialog, const char* folder) {
+  std::string shown;
+  bool ok = dialog && hk::WaitFor([&] {
+    return scn::GetDialogFolder(dialog, &shown, nullptr, 2000) && lstrcmpiA(shown.c_str(), folder) == 0;
+  }, 10000);
+  scn::Log("dialog folder: \"%s\"", shown.c_str());
+  return ok ? 0 : scn::Fail("the dialog should show %s", folder);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string cmd = argc > 1 ? argv[1] : "";
+  if (cmd == "set" && argc == 4) return Set(argv[2], argv[3]);
+  if (cmd == "key" && argc == 6) {
+    MenuWanted want = !std::strcmp(argv[5], "menu") ? MenuWanted::kClosed
+                      : !std::strcmp(argv[5], "open") ? MenuWanted::kOpen : MenuWanted::kNone;
+    return Key(FindByTitleOrHandle(argv[2]), argv[3], argv[4], want);
+  }
+  if (cmd == "type" && argc >= 4) return Type(FindByTitleOrHandle(argv[2]), argc - 3, argv + 3);
+  if (cmd == "browse" && argc == 4) return notepad::BrowseTo(FindByTitleOrHandle(argv[2]), argv[3]) ? 0 : 1;
+  if (cmd == "set-box" && argc == 4) return SetBox(FindByTitleOrHandle(argv[2]), argv[3]);
+  if (cmd == "expect-box" && argc == 4) return ExpectBox(FindByTitleOrHandle(argv[2]), argv[3]);
+  if (cmd == "focus" && argc == 4) return Focus(FindByTitleOrHandle(argv[2]), argv[3]);
+  if (cmd == "expect-label-edit" && argc == 4)
+    return ExpectLabelEdit(FindByTitleOrHandle(argv[2]), !std::strcmp(argv[3], "yes"));
+  if (cmd == "fixture" && argc == 7) return Fixture(argv[2], argv[3], argv[4], std::atoi(argv[5]), std::atoi(argv[6]));
+  if (cmd == "point" && (argc == 3 || argc == 4)) return Point(FindByTitleOrHandle(argv[2]), argc == 4);
+  if (cmd == "expect-clicks" && argc == 4) return ExpectClicks(FindByTitleOrHandle(argv[2]), std::atol(argv[3]));
+  if (cmd == "transfer" && argc == 3) return Transfer(argv[2]);
+  if (cmd == "expect-transfer" && (argc == 3 || argc == 4)) return ExpectTransfer(argv[2], argc == 4);
+  if (cmd == "expect-folder" && argc == 4) return ExpectFolder(FindByTitleOrHandle(argv[2]), argv[3]);
+  return scn::Fail("usage: see the head of scn_msghook.cpp");
+}
