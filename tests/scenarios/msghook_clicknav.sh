@@ -4,7 +4,8 @@
 # count the clicks they take, so each check runs once the hook has done its
 # part (the folder is sent before the click reaches the window). With mode 1
 # a click into a plain window sends nothing, a click into an Explorer-type
-# window (on itself or on its address box) sends its folder; with mode 2 a
+# window (on itself or on its address box) sends its folder, and so does
+# the Favourites hot key pressed in it; with mode 2 a
 # click into the plain window sends its process's folder; a click into the
 # dialog itself sends nothing; with mode 0 nothing is sent.
 set -uo pipefail
@@ -47,6 +48,12 @@ menu expect-dialog "$dialog" 'C:\Alpha' name.txt || scn_fail "a click into the E
 mh browse "$dialog" 'C:\Gamma' && mh set-box "$dialog" name.txt || scn_fail "the dialog did not go back to C:\\Gamma"
 click "nav explorer" 2 top
 menu expect-dialog "$dialog" 'C:\Alpha' name.txt || scn_fail "a click into the address box did not send the folder"
+
+# A hot key counts as a click: it sends the folder, then opens the window's menu.
+mh browse "$dialog" 'C:\Gamma' && mh set-box "$dialog" name.txt || scn_fail "the dialog did not go back to C:\\Gamma"
+mh set wFavKey 0x71 && mh set wFavMod 2 || scn_fail "could not set the hot key"
+mh key "nav explorer" ctrl f2 menu || scn_fail "Ctrl+F2 opened no menu in the Explorer-type window"
+menu expect-dialog "$dialog" 'C:\Alpha' name.txt || scn_fail "the hot key did not send the folder"
 
 mh set nWantClickDir 2 || scn_fail "could not set the mode"
 click "nav plain" 2
