@@ -35,10 +35,9 @@ test: build
 run: dist
 	@TRV_NATIVE_BUILD=$(abspath $(NATIVE)) scripts/run.sh dist/Trevalis
 
-# Each tests/bench/*.sh prints its own figures; called with the cross and native build folders.
+# Runs every tests/bench/*.sh and prints one table of their figures (tests/bench/table.sh).
 bench: build
-	@for b in tests/bench/*.sh; do [ -e "$$b" ] || continue; echo "== $$b"; \
-	  bash "$$b" $(abspath $(WIN)) $(abspath $(NATIVE)) || exit 1; done
+	@bash tests/bench/table.sh $(abspath $(WIN)) $(abspath $(NATIVE))
 
 # Each fuzz target for FUZZ_TIME seconds; FUZZ_TARGETS="a b" picks some.
 FUZZ_TIME ?= 60

@@ -37,7 +37,46 @@ int HitTestAt(void* context, int x) {
   return int(SendMessageA(c->hwnd, WM_NCHITTEST, 0, MAKELPARAM(WORD(x), WORD(c->y))));
 }
 
-void MeasureRightMargin(WindowSlot* s, HWND hwnd) {
+// What the caption end depends on. Probing it costs about ten WM_NCHITTEST
+// (each a quarter of a millisecond under Wine), so a repaint of a window
+// whose width, styles and margin settings are unchanged reuses the last result.
+struct MarginKey {
+  uint32_t hwnd;
+  int32_t width;
+  LONG style, exStyle;
+  int32_t pixelsLeft, maxPixelsLeft, captionButton;
+};
+
+struct MeasuredMargin {
+  MarginKey key;
+  int32_t margin;
+};
+
+// Per process, by slot number; a slot's windows all belong to this process.
+// Slots that share an entry only cost a new probe. Kept small: every hooked
+// process carries it.
+constexpr int kMeasuredEntries = 16;
+MeasuredMargin g_measured[kMeasuredEntries];
+
+MarginKey MarginKeyOf(const WindowSlot* s, HWND hwnd) {
+  MarginKey k;
+  std::memset(&k, 0, sizeof k);  // compared with memcmp: no stray padding
+  k.hwnd = s->hwnd;
+  k.width = s->rcWindow.right - s->rcWindow.left;
+  k.style = GetWindowLongA(hwnd, GWL_STYLE);
+  k.exStyle = GetWindowLongA(hwnd, GWL_EXSTYLE);
+  k.pixelsLeft = g_block->nPixelsLeft;
+  k.maxPixelsLeft = g_block->nMaxPixelsLeft;
+  k.captionButton = GetSystemMetrics(SM_CXSIZE);
+  return k;
+}
+
+MeasuredMargin* MeasuredOf(const WindowSlot* s) {
+  ptrdiff_t n = s - g_block->slots;
+  return n >= 0 && n < kSlotCount ? &g_measured[n % kMeasuredEntries] : nullptr;
+}
+
+void ProbeRightMargin(WindowSlot* s, HWND hwnd) {
   const Rect32& w = s->rcWindow;
   HitProbeContext context{hwnd, w.top + 14};
   int captionEnd = 0;
@@ -47,6 +86,19 @@ void MeasureRightMargin(WindowSlot* s, HWND hwnd) {
   bool maximized = GetWindowPlacement(hwnd, &wp) && wp.showCmd == SW_SHOWMAXIMIZED;
   s->nRightMargin = RightMarginFor(w.left, w.right, captionEnd, g_block->nPixelsLeft, maximized,
                                    g_block->nMaxPixelsLeft);
+}
+
+void MeasureRightMargin(WindowSlot* s, HWND hwnd) {
+  MeasuredMargin* last = MeasuredOf(s);
+  MarginKey key = MarginKeyOf(s, hwnd);
+  if (last && last->margin != 0 && std::memcmp(&last->key, &key, sizeof key) == 0) {
+    s->nRightMargin = last->margin;
+    return;
+  }
+  ProbeRightMargin(s, hwnd);
+  if (!last) return;
+  last->key = key;
+  last->margin = s->nRightMargin;  // 0 (not found) is probed again next time
 }
 
 // Copies the caption under r, lets the theme paint a minimise button over it,
@@ -102,31 +154,61 @@ bool DrawPin(HWND hwnd, HDC dc, const RECT& r, bool pressed) {
   return drawn;
 }
 
-// The icon for image n at edge `size`: from the block's image area when it
-// holds a sound one, else the library's own resource. The area is copied
-// first so that the control program rewriting it cannot change what was checked.
-HICON LoadButtonIcon(int n, int size) {
+// The library's own icons, loaded once per process at each edge drawn
+// (LoadImageA takes about half a millisecond under Wine) and kept until
+// detach. Threads of a process may race to fill an entry: the loser frees its copy.
+const int kIconSizes[] = {12, 16, 18};  // what IconSizeFor gives
+constexpr int kIconSizeCount = sizeof(kIconSizes) / sizeof(kIconSizes[0]);
+HICON g_builtinIcons[kImageAreaCount][kIconSizeCount];
+
+HICON LoadBuiltinIcon(int n, int size) {
+  return static_cast<HICON>(
+      LoadImageA(g_module, MAKEINTRESOURCEA(kIconBase + n), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+}
+
+// An edge outside the cache is loaded for this one drawing (*owned).
+HICON BuiltinIcon(int n, int size, bool* owned) {
+  int k = 0;
+  while (k < kIconSizeCount && kIconSizes[k] != size) ++k;
+  *owned = k == kIconSizeCount;
+  if (*owned) return LoadBuiltinIcon(n, size);
+  HICON* entry = &g_builtinIcons[n][k];
+  if (HICON icon = *static_cast<HICON volatile*>(entry)) return icon;
+  HICON icon = LoadBuiltinIcon(n, size);
+  if (!icon) return nullptr;
+  void* before = InterlockedCompareExchangePointer(reinterpret_cast<void* volatile*>(entry), icon, nullptr);
+  if (!before) return icon;
+  DestroyIcon(icon);
+  return static_cast<HICON>(before);
+}
+
+// The icon for image n at edge `size` from the block's image area when it
+// holds a sound one (*owned: the caller destroys it), else the library's
+// own. The area is copied first so that the control program rewriting it
+// cannot change what was checked.
+HICON ButtonIcon(int n, int size, bool* owned) {
   uint8_t area[kImageAreaSize];
   std::memcpy(area, g_block->buttonImages[n], sizeof(area));
   ImageData img;
-  if (FindAreaImage(area, sizeof(area), size, &img) == AreaImage::kFound)
+  *owned = FindAreaImage(area, sizeof(area), size, &img) == AreaImage::kFound;
+  if (*owned)
     return CreateIconFromResourceEx(const_cast<BYTE*>(img.bytes), img.size, TRUE, 0x30000, size, size,
                                     LR_DEFAULTCOLOR);
-  return static_cast<HICON>(
-      LoadImageA(g_module, MAKEINTRESOURCEA(kIconBase + n), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+  return BuiltinIcon(n, size, owned);
 }
 
 void DrawImage(HDC dc, int n, const RECT& r, bool pressed) {
   if (n < 0 || n >= kImageAreaCount) return;  // 255 (none) or junk
   int h = r.bottom - r.top;
   int size = IconSizeFor(h);
-  HICON icon = LoadButtonIcon(n, size);
+  bool owned = false;
+  HICON icon = ButtonIcon(n, size, &owned);
   if (!icon) return;
   int shift = pressed ? 1 : 0;
   int x = (r.left + r.right - size) / 2 + shift;
   int y = r.top + (h - size) / 2 + shift;
   DrawIconEx(dc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL);
-  DestroyIcon(icon);
+  if (owned) DestroyIcon(icon);
 }
 
 void RedrawButton(WindowSlot* s, HWND hwnd, int index, bool pressed) {
@@ -240,6 +322,15 @@ void ReleaseToggle(WindowSlot* s, HWND hwnd, int x, int y) {
 }
 
 }  // namespace
+
+void FreeButtonIcons() {
+  for (auto& sizes : g_builtinIcons)
+    for (HICON& icon : sizes)
+      if (icon) {
+        DestroyIcon(icon);
+        icon = nullptr;
+      }
+}
 
 void LayoutButtons(WindowSlot* s) {
   if (!s || !g_block) return;

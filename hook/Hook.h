@@ -69,6 +69,7 @@ void LayoutButtons(trv::WindowSlot* slot);
 void PaintButtons(trv::WindowSlot* slot);
 void DrawButton(HDC dc, trv::WindowSlot* slot, int index, bool pressed);
 int ButtonMouse(trv::WindowSlot* slot, POINT pt, UINT msg, int hotKeyButton);
+void FreeButtonIcons();  // the per-process icon cache, at detach
 
 // Roll-up and stay-on-top (Rollup.cpp).
 void RefreshSystemMenu(trv::WindowSlot* slot);

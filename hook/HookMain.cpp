@@ -83,6 +83,7 @@ void Attach(HINSTANCE instance) {
 
 void Detach(bool processEnding) {
   if (g_block) SweepProcessSlots(!processEnding);
+  if (!processEnding) FreeButtonIcons();
   trv::SharedBlock* block = g_block;
   g_block = nullptr;
   if (block) UnmapViewOfFile(block);

@@ -215,6 +215,7 @@ int Run() {
   std::printf("compile:   %8.2f ms (median of %d)\n", c, kRuns);
   std::printf("read only: %8.2f ms (median of %d)\n", r, kRuns);
   std::printf("ratio:     %8.2f (target <= 1.3)\n", r > 0 ? c / r : 0.0);
+  std::printf("FIGURE favorites_compile %.2f %.2f ms\n", c, r);  // for the benchmark table
   VirtualFree(block, 0, MEM_RELEASE);
   DestroyWindow(tree);
   return 0;

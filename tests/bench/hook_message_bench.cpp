@@ -115,6 +115,9 @@ int main(int argc, char** argv) {
   for (int m = 0; m < kMessageCount; ++m)
     std::printf("  %-11s %12.0f %12.0f %12.0f %8.3f\n", kMessages[m].name, none[m], null[m], ours[m], null[m] / ours[m]);
   std::printf("ratio = time per message with TrevixH / with the null hooks (target <= 1.10)\n");
+  // For the benchmark table: microseconds per message, TrevixH and the null hooks.
+  for (int m = 0; m < kMessageCount; ++m)
+    std::printf("FIGURE msg_%s %.2f %.2f us\n", kMessages[m].name, 1e6 / ours[m], 1e6 / null[m]);
   DestroyWindow(w);
   return 0;
 }

@@ -2,8 +2,10 @@
 // 800-pixel-wide dialog that the hook library takes for a file dialog (four
 // buttons) gets WM_NCPAINT sent again and again, first without the hooks
 // (Wine's own frame repaint), then with them, in classic and themed drawing.
-// Each WM_NCPAINT makes the library measure the caption end, lay the buttons
-// out and paint them. Prints figures; fails only when it cannot run.
+// Each WM_NCPAINT makes the library lay the buttons out and paint them (the
+// caption end is probed again only when the window's width or style changed).
+// Prints figures (and FIGURE lines for the benchmark table); fails only when
+// it cannot run.
 //   bench_button_paint [--dll PATH] [--rounds N]
 #include <windows.h>
 
@@ -110,7 +112,7 @@ int main(int argc, char** argv) {
               wr.right - wr.left, buttons);
   std::printf("median of %d batches of %d:\n", kBatches, rounds);
   std::printf("  Wine's own frame repaint       %8.1f us\n", wine);
-  std::printf("  (the caption end is found with about ten WM_NCHITTEST, each %.1f us,\n"
+  std::printf("  (probing the caption end takes about ten WM_NCHITTEST, each %.1f us,\n"
               "   %.1f us while the hooks are installed)\n", hitTest, hitTestHooked);
   for (int themed = 0; themed < 2; ++themed) {
     block->bNoXpStyle = themed ? 0 : 1;
@@ -124,6 +126,8 @@ int main(int argc, char** argv) {
     double with = MessageCost(dialog, WM_NCPAINT, 0, rounds);
     std::printf("  with the buttons, %-8s     %8.1f us: the buttons add %.1f us, %.2f x Wine's repaint\n",
                 themed ? "themed" : "classic", with, with - wine, (with - wine) / wine);
+    // For the benchmark table: what the buttons add, against Wine's repaint.
+    std::printf("FIGURE ncpaint_%s %.1f %.1f us\n", themed ? "themed" : "classic", with - wine, wine);
   }
   release();
   DestroyWindow(dialog);

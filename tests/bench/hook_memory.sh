@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The private memory a hooked process gains from TrevixH.dll, against a hook
+# library that does nothing (target <= 1.5, and <= 256 KB).
+#   hook_memory.sh <cross build folder> <native build folder>
+set -uo pipefail
+export TRV_WIN_BUILD="$1" TRV_NATIVE_BUILD="$2"
+source "$(dirname "$0")/../../scripts/bench.sh"
+
+program="$TRV_WIN_BUILD/tests/bench/hook_memory_bench.exe"
+[ -f "$program" ] || bench_die "no $program (the cross build makes it)"
+bench_start
+cd "$BENCH_C/Trevalis"
+bench_wine "$program" | tr -d '\r'

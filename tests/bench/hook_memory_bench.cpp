@@ -1,0 +1,211 @@
+// The private memory a hooked process gains once TrevixH.dll is in it and
+// has handled a file dialog and an ordinary window, against a hook library
+// that does nothing (NullHook.dll beside this program). The shared block is
+// a mapping and does not count; a library's writable pages do (Windows
+// charges them to the process as copy-on-write). Wine loads uxtheme into every
+// GUI process, so a host gets themed buttons; classic drawing is measured too.
+// Prints figures and FIGURE lines for the benchmark table; fails only when it
+// cannot run.
+//   hook_memory_bench                  (installs the hooks, starts the hosts)
+//   hook_memory_bench host <dll name>  (a process to be hooked; started by the above)
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ScenarioLib.h"
+#include "hook_common.h"
+
+namespace {
+
+constexpr int kHostRuns = 3;  // hooked processes per library and drawing
+constexpr DWORD kHostExitBias = 0x10000000;  // a host's exit code: bias + gain in KB
+const char kHostReady[] = "TrvBenchHostReady";
+const char kHostGo[] = "TrvBenchHostGo";
+
+struct Library {
+  const char* label;
+  std::string path;
+  HMODULE module = nullptr;
+  hk::InstallFn install = nullptr;
+  hk::ReleaseFn release = nullptr;
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void Pump(DWORD ms) {
+  DWORD start = GetTickCount();
+  MSG msg;
+  do {
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    Sleep(5);
+  } while (GetTickCount() - start < ms);
+}
+
+std::string ProgramFolder() {
+  char folder[MAX_PATH];
+  hk::ProgramFolder(folder);
+  return folder;
+}
+
+bool Load(Library* lib) {
+  lib->module = LoadLibraryA(lib->path.c_str());
+  if (!lib->module) return false;
+  lib->install = reinterpret_cast<hk::InstallFn>(reinterpret_cast<void*>(GetProcAddress(lib->module, "InstallMsgHooks")));
+  lib->release = reinterpret_cast<hk::ReleaseFn>(reinterpret_cast<void*>(GetProcAddress(lib->module, "ReleaseMsgHooks")));
+  return lib->install && lib->release;
+}
+
+HWND CreatePlainWindow(const char* title, DWORD style) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "TrvBenchWindow";
+  RegisterClassA(&wc);  // fails harmlessly the second time
+  return CreateWindowExA(0, wc.lpszClassName, title, style | WS_VISIBLE, 60, 60, 400, 300, nullptr, nullptr,
+                         wc.hInstance, nullptr);
+}
+
+// Committed private memory plus the writable pages of loaded images (which
+// Windows charges to the process as copy-on-write); mappings, the shared
+// block among them, are left out.
+size_t PrivateBytes() {
+  const DWORD writable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+  size_t total = 0;
+  MEMORY_BASIC_INFORMATION mi;
+  for (const char* p = nullptr; VirtualQuery(p, &mi, sizeof mi) == sizeof mi;) {
+    if (mi.State == MEM_COMMIT &&
+        (mi.Type == MEM_PRIVATE || (mi.Type == MEM_IMAGE && (mi.Protect & writable))))
+      total += mi.RegionSize;
+    const char* next = static_cast<const char*>(mi.BaseAddress) + mi.RegionSize;
+    if (next <= p) break;
+    p = next;
+  }
+  return total;
+}
+
+const int kFileDialogIds[] = {1090, 1136, 1089, 1137, 1091, 1148};
+
+HWND CreateFileDialogLookalike() {
+  HWND dialog = CreateWindowExA(0, "#32770", "bench: file dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+                                40, 40, 800, 560, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (!dialog) return nullptr;
+  int y = 10;
+  for (int id : kFileDialogIds) {
+    const char* cls = (id == 1136 || id == 1137 || id == 1148) ? "ComboBox" : "Static";
+    CreateWindowExA(0, cls, "", WS_CHILD | WS_VISIBLE, 10, y, 200, 20, dialog, HMENU(UINT_PTR(id)), nullptr, nullptr);
+    y += 30;
+  }
+  ShowWindow(dialog, SW_SHOW);
+  return dialog;
+}
+
+// Under Wine a hooked library arrives in a running thread with the first
+// message it takes from its queue, not with the messages it sends itself.
+void PostAndPump(HWND hwnd) {
+  PostMessageA(hwnd, WM_NULL, 0, 0);
+  Pump(50);
+}
+
+// The hooked process: its windows are up before the hooks come, so that the
+// gain is what the library's arrival and work add. Exit code: kHostExitBias
+// plus the gain, or 2 to 5 for the step that failed.
+int RunHost(const char* dllName) {
+  GetStockObject(WHITE_BRUSH);  // gdi32 is in every GUI process before any hook library
+  HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, kHostReady);
+  HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, kHostGo);
+  if (!ready || !go) return 2;
+  HWND windows[] = {CreateFileDialogLookalike(),
+                    CreatePlainWindow("bench: ordinary window", WS_OVERLAPPEDWINDOW)};
+  if (!windows[0] || !windows[1]) return 3;
+  Pump(300);
+  if (GetModuleHandleA(dllName)) return 4;
+  size_t before = PrivateBytes();
+  SetEvent(ready);
+  while (MsgWaitForMultipleObjects(1, &go, FALSE, 10000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) Pump(0);
+  PostAndPump(windows[0]);
+  for (int i = 0; i < 20; ++i) {
+    for (HWND w : windows) {
+      SendMessageA(w, WM_NCACTIVATE, i % 2, 0);
+      SendMessageA(w, WM_NCPAINT, 1, 0);
+    }
+    Pump(10);
+  }
+  Pump(200);
+  if (!GetModuleHandleA(dllName)) return 5;
+  long gainKb = long((long long)(PrivateBytes()) - (long long)(before)) / 1024;
+  return int(kHostExitBias + DWORD(gainKb));
+}
+
+// Starts a host, hooks it with the library once its windows are up, and
+// returns its gain in KB; false when the host failed.
+bool HostGain(Library& lib, double* gainKb) {
+  HANDLE ready = CreateEventA(nullptr, FALSE, FALSE, kHostReady);
+  HANDLE go = CreateEventA(nullptr, TRUE, FALSE, kHostGo);
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  const char* name = std::strrchr(lib.path.c_str(), '\\');
+  std::string command = std::string("\"") + self + "\" host " + (name ? name + 1 : lib.path.c_str());
+  scn::Process host;
+  bool ok = scn::StartProcess(command, nullptr, &host) && WaitForSingleObject(ready, 20000) == WAIT_OBJECT_0;
+  if (ok) ok = lib.install(lib.module, 0) != nullptr;
+  SetEvent(go);
+  DWORD code = 1;
+  if (!scn::WaitProcess(host, 30000, &code)) scn::KillProcess(host);
+  if (ok) lib.release();
+  scn::CloseProcess(host);
+  CloseHandle(ready);
+  CloseHandle(go);
+  if (!ok || code < kHostExitBias / 2) {
+    std::printf("hooked process: exit code %lu\n", code);
+    return false;
+  }
+  *gainKb = double(int32_t(code - kHostExitBias));
+  return true;
+}
+
+int RunController() {
+  HANDLE mapping;
+  trv::SharedBlock* block = hk::CreateBlock(&mapping);
+  if (!block) return scn::Fail("memory bench: cannot create the shared block");
+  Library libs[2];
+  libs[0].label = "TrevixH.dll";
+  libs[0].path = "C:\\Trevalis\\TrevixH.dll";
+  libs[1].label = "NullHook.dll";
+  libs[1].path = ProgramFolder() + "NullHook.dll";
+  for (Library& lib : libs)
+    if (!Load(&lib)) return scn::Fail("memory bench: cannot load %s", lib.path.c_str());
+
+  std::vector<double> themed, classic, base;
+  for (int run = 0; run < kHostRuns; ++run) {
+    double kb[3];
+    block->bNoXpStyle = 0;
+    bool ok = HostGain(libs[0], &kb[0]) && HostGain(libs[1], &kb[1]);
+    block->bNoXpStyle = 1;
+    ok = ok && HostGain(libs[0], &kb[2]);
+    if (!ok) return scn::Fail("memory bench: a hooked process failed");
+    themed.push_back(kb[0]);
+    base.push_back(kb[1]);
+    classic.push_back(kb[2]);
+  }
+  double t = Median(themed), c = Median(classic), b = Median(base);
+  std::printf("Private memory a hooked process gains (median of %d processes each):\n", kHostRuns);
+  std::printf("  TrevixH.dll %.0f KB themed, %.0f KB classic; do-nothing hook library %.0f KB\n", t, c, b);
+  std::printf("FIGURE mem_gain_themed %.0f %.0f KB\n", t, b);
+  std::printf("FIGURE mem_gain_classic %.0f %.0f KB\n", c, b);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 3 && !std::strcmp(argv[1], "host")) return RunHost(argv[2]);
+  return RunController();
+}

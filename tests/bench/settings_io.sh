@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Save and load of settings.cfg with 32 recent folders and 64 exceptions,
+# against writing and reading the same bytes with stdio (target <= 2).
+#   settings_io.sh <cross build folder> <native build folder>
+set -uo pipefail
+export TRV_WIN_BUILD="$1" TRV_NATIVE_BUILD="$2"
+source "$(dirname "$0")/../../scripts/bench.sh"
+
+program="$TRV_WIN_BUILD/tests/bench/settings_bench.exe"
+[ -f "$program" ] || bench_die "no $program (the cross build makes it)"
+bench_start
+cd "$BENCH_C/Trevalis"
+bench_wine "$program" | tr -d '\r'

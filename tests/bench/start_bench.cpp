@@ -1,0 +1,144 @@
+// Time from starting Trevix.exe to its icon in the notification area, against
+// a minimal dialog program's start to its window on the screen. The first
+// start of each is a warm-up (Trevix then makes its configuration folder).
+// Each Trevix is ended the way "-quit" ends it, by WM_QUIT to its control window.
+// Prints figures and FIGURE lines for the benchmark table; fails only when it
+// cannot run.
+//   start_bench [--runs N]   (run in the program folder; bench_min_dialog.exe beside this program)
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ScenarioLib.h"
+#include "hook_common.h"
+
+namespace {
+
+constexpr DWORD kTimeoutMs = 30000;
+const char kTrayClass[] = "__winex11_standalone_tray";
+const char kTrayIconClass[] = "__winex11_tray_icon";
+const char kDialogTitle[] = "bench: minimal dialog";
+
+double Millis() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return double(t.QuadPart) * 1e3 / double(frequency.QuadPart);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Icons in Wine's notification area (a stand-alone tray window without a
+// window manager's tray).
+int TrayIconCount() {
+  int count = 0;
+  HWND tray = nullptr;
+  while ((tray = FindWindowExA(nullptr, tray, kTrayClass, nullptr))) {
+    HWND icon = nullptr;
+    while ((icon = FindWindowExA(tray, icon, kTrayIconClass, nullptr))) ++count;
+  }
+  return count;
+}
+
+template <typename Pred>
+bool Poll(Pred pred, DWORD timeoutMs) {
+  DWORD start = GetTickCount();
+  while (!pred()) {
+    if (GetTickCount() - start > timeoutMs) return false;
+    Sleep(1);
+  }
+  return true;
+}
+
+HWND ControlWindow() {
+  HANDLE m = OpenFileMappingA(FILE_MAP_READ, FALSE, trv::kMappingName);
+  if (!m) return nullptr;
+  HWND hwnd = nullptr;
+  if (auto* b = static_cast<const trv::SharedBlock*>(MapViewOfFile(m, FILE_MAP_READ, 0, 0, trv::kBlockSize))) {
+    hwnd = reinterpret_cast<HWND>(UINT_PTR(b->hwndControl));
+    UnmapViewOfFile(b);
+  }
+  CloseHandle(m);
+  return hwnd && IsWindow(hwnd) ? hwnd : nullptr;
+}
+
+bool StartAndWait(const std::string& command, scn::Process* p, bool (*shown)()) {
+  return scn::StartProcess(command, nullptr, p) && Poll(shown, kTimeoutMs);
+}
+
+bool TrevixIconShown() { return TrayIconCount() > 0; }
+bool DialogShown() {
+  HWND w = FindWindowA(nullptr, kDialogTitle);
+  return w && IsWindowVisible(w);
+}
+
+// Milliseconds from the start to the tray icon; the program is ended again.
+bool TimeTrevix(double* ms) {
+  if (TrayIconCount() != 0 || ControlWindow()) return false;
+  scn::Process p;
+  double t0 = Millis();
+  bool ok = StartAndWait("C:\\Trevalis\\Trevix.exe", &p, TrevixIconShown);
+  *ms = Millis() - t0;
+  HWND control = nullptr;
+  ok = ok && Poll([&] { return (control = ControlWindow()) != nullptr; }, kTimeoutMs);
+  if (control) PostMessageA(control, WM_QUIT, 0, 0);
+  if (!scn::WaitProcess(p, kTimeoutMs, nullptr)) {
+    scn::KillProcess(p);
+    ok = false;
+  }
+  scn::CloseProcess(p);
+  return ok && Poll([] { return TrayIconCount() == 0; }, kTimeoutMs);
+}
+
+bool TimeDialog(const std::string& program, double* ms) {
+  scn::Process p;
+  double t0 = Millis();
+  bool ok = StartAndWait("\"" + program + "\"", &p, DialogShown);
+  *ms = Millis() - t0;
+  if (HWND w = FindWindowA(nullptr, kDialogTitle)) PostMessageA(w, WM_CLOSE, 0, 0);
+  if (!scn::WaitProcess(p, kTimeoutMs, nullptr)) {
+    scn::KillProcess(p);
+    ok = false;
+  }
+  scn::CloseProcess(p);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 5;
+  for (int i = 1; i + 1 < argc; i += 2)
+    if (!std::strcmp(argv[i], "--runs")) runs = std::max(1, std::atoi(argv[i + 1]));
+  char folder[MAX_PATH];
+  hk::ProgramFolder(folder);
+  std::string dialog = std::string(folder) + "bench_min_dialog.exe";
+
+  std::vector<double> trevix, baseline;
+  for (int run = 0; run <= runs; ++run) {
+    double a, b;
+    if (!TimeTrevix(&a)) return scn::Fail("start bench: Trevix.exe showed no tray icon or did not end");
+    if (!TimeDialog(dialog, &b)) return scn::Fail("start bench: the minimal dialog did not show or end");
+    if (run == 0) continue;  // warm-up
+    trevix.push_back(a);
+    baseline.push_back(b);
+  }
+  double t = Median(trevix), d = Median(baseline);
+  std::printf("Start to first sight (median of %d starts after a warm-up):\n", runs);
+  std::printf("  Trevix.exe to its tray icon        %8.1f ms\n", t);
+  std::printf("  a minimal dialog program's window  %8.1f ms\n", d);
+  std::printf("FIGURE start %.1f %.1f ms\n", t, d);
+  return 0;
+}

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Trevix.exe's start to its tray icon, against a minimal dialog program's
+# start to its window (target <= 2).
+#   start_time.sh <cross build folder> <native build folder>
+set -uo pipefail
+export TRV_WIN_BUILD="$1" TRV_NATIVE_BUILD="$2"
+source "$(dirname "$0")/../../scripts/bench.sh"
+
+program="$TRV_WIN_BUILD/tests/bench/start_bench.exe"
+[ -f "$program" ] || bench_die "no $program (the cross build makes it)"
+bench_start
+cd "$BENCH_C/Trevalis"
+bench_wine "$program" | tr -d '\r'
