@@ -25,11 +25,11 @@ struct Flat {
   size_t tableRoom; // bytes it adds to the path table
 };
 
-// Readers take targets of at most 259 characters; the hook library refuses a
-// region holding a longer one, so such a leaf's string is stored empty.
+// The hook library refuses a region holding a target longer than a text
+// favourite can be; such a leaf's string is stored empty.
 const char* TableString(const MenuEntry& leaf) {
   const char* target = leaf.target.c_str();
-  return std::strlen(target) > kMaxPathChars ? "" : target;
+  return std::strlen(target) > kTextTargetMax ? "" : target;
 }
 
 size_t Flatten(const MenuEntry& node, std::vector<Flat>* out) {

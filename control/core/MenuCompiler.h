@@ -39,7 +39,7 @@ typedef int(TRV_STDCALL* MenuItemWriter)(uint8_t* dest, const char* text, uint32
 struct MenuEntry {
   std::string label;
   std::string target;               // a leaf's string in the path table; one longer
-                                    // than 259 characters is stored empty (no reader
+                                    // than 279 characters is stored empty (no reader
                                     // takes it, and the hook library would refuse the menu)
   std::vector<MenuEntry> children;  // not empty: a submenu
 };

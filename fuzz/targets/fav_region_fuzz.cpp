@@ -3,7 +3,7 @@
 // lets through, the menu loader reads without leaving the template (modelled
 // here on the extended-template format the loader reads, unchecked), and
 // every favourite's id names a terminated target inside the region. The
-// tray menu of the control program reads the same targets as the hook library.
+// control program's tray menu reads the same targets as the hook library.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -91,7 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool trayRead = ReadPathTableString(region.get(), regionSize, table, id, &trayTarget);
     FUZZ_CHECK(!trayRead || (target && trayTarget == target));
     if (!target) continue;
-    FUZZ_CHECK(trayRead == (*target != 0));
+    // The tray menu takes targets of 1 to 259 characters, the hook library up to 279.
+    size_t length = std::strlen(target);
+    FUZZ_CHECK(trayRead == (length > 0 && length <= 259));
     size_t at = size_t(reinterpret_cast<const uint8_t*>(target) - region.get());
     FUZZ_CHECK(at < regionSize && std::memchr(target, 0, regionSize - at) != nullptr);
   }

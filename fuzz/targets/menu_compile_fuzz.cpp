@@ -67,8 +67,8 @@ void CheckItem(void* ctx, const TemplateItem& item) {
   if (!e.children.empty()) return;
   const char* target = FavoriteTarget(v->region, v->size, v->table, item.id);
   FUZZ_CHECK(target != nullptr);
-  // A target no reader takes (over 259 characters) is stored empty.
-  const char* expected = std::strlen(e.target.c_str()) > kMaxPathChars ? "" : e.target.c_str();
+  // A target no reader takes (over 279 characters) is stored empty.
+  const char* expected = std::strlen(e.target.c_str()) > kTextTargetMax ? "" : e.target.c_str();
   FUZZ_CHECK(std::strcmp(target, expected) == 0);
 }
 

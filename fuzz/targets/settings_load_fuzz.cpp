@@ -1,6 +1,7 @@
 // settings.cfg as the control program loads it at start: any bytes give a
 // block whose counts and texts the hook library can trust, and saving what
-// was loaded loads back to the same settings (a restart changes nothing).
+// was loaded loads back to the same settings, so a restart changes nothing
+// (but control characters left at the end of a line cut to fit its field).
 #include <cstring>
 #include <memory>
 #include <string>
