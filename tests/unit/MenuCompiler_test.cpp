@@ -212,8 +212,8 @@ void ExpectNoteBeforeClosing(const Compiled& c) {
 }  // namespace
 
 TEST(MenuCompiler, OverflowOfIdsStopsBeforeId65536) {
-  // 300 targets of up to 259 characters: the table passes 65535 long before the region is full.
-  Compiled c = Compile(Sub("", ManyLeaves(300, 4, 256)));
+  // 300 targets of 259 characters: the table passes 65535 long before the region is full.
+  Compiled c = Compile(Sub("", ManyLeaves(300, 4, 259)));
   ASSERT_TRUE(c.parsed);
   EXPECT_GT(c.result.leftOut, 0);
   EXPECT_EQ(c.result.entries + c.result.leftOut, 300);
