@@ -24,6 +24,7 @@ namespace {
 
 OSVERSIONINFOA g_version;
 HANDLE g_mapping;
+bool g_installedHere;  // this process set the hooks that the shared handles name
 
 // A busy count above this is junk: every action in progress belongs to a
 // window that holds one of the slots.
@@ -104,11 +105,19 @@ extern "C" {
 void* WINAPI InstallMsgHooks(HINSTANCE, DWORD) {
   // The hooks are always set with this copy's own module: a passive copy
   // sets none, since its hook procedures would pass everything on anyway.
-  if (g_hookCallWndRet || !g_block) return g_block;
+  if (g_installedHere || !g_block) return g_block;
+  // Handles left by a control program that was killed while other processes
+  // kept the library (and so this section): its hooks are gone with it, or
+  // are taken off now, so that none runs twice.
+  if (g_hookGetMsg) UnhookWindowsHookEx(g_hookGetMsg);
+  if (g_hookCallWndRet) UnhookWindowsHookEx(g_hookCallWndRet);
+  if (g_hookDebug) UnhookWindowsHookEx(g_hookDebug);
+  g_hookCallWndRet = g_hookGetMsg = g_hookDebug = nullptr;
   if (g_version.dwPlatformId == VER_PLATFORM_WIN32_NT && g_version.dwMajorVersion == 4)
     g_hookDebug = SetWindowsHookExA(WH_DEBUG, DebugProc, g_module, 0);
   g_hookCallWndRet = SetWindowsHookExA(WH_CALLWNDPROCRET, CallWndRetProc, g_module, 0);
   g_hookGetMsg = SetWindowsHookExA(WH_GETMESSAGE, GetMsgProc, g_module, 0);
+  g_installedHere = g_hookCallWndRet != nullptr;
   return g_block;
 }
 
@@ -126,6 +135,7 @@ static void WaitWhileBusy() {
 
 void WINAPI ReleaseMsgHooks() {
   if (g_block) WaitWhileBusy();
+  g_installedHere = false;
   if (g_hookCallWndRet) {
     if (g_block) SweepProcessSlots(true);
     if (g_hookGetMsg) {
