@@ -25,7 +25,11 @@ start|(e) Trevix start to tray icon|minimal dialog to window|2|
 mem_gain_classic|(f) private memory a hooked process gains, classic drawing|do-nothing hook DLL|1.5|256
 mem_gain_themed|(f) the same, themed drawing (Wine'"'"'s default)|do-nothing hook DLL|1.5|256
 size_hook|(g) TrevixH.dll file size|-||150
-size_exe|(g) Trevix.exe file size|-||1024'
+size_exe|(g) Trevix.exe file size|-||1024
+load_dialogs|load: file dialogs opened and closed by 8 processes at once|-||
+load_seconds|load: time those dialogs took|-||
+load_peak_slots|load: most slots taken at once|-||
+load_slots_at_end|load: slots taken at the end (live windows of other programs)|-||'
 
 : >"$log"
 failed=()
