@@ -1,0 +1,348 @@
+// Works a running Trevix from outside for the end-to-end scenarios of the
+// favourites requests and the control window: shortcuts made and read as a
+// user's shell would, favourite requests through szTransfer, the tabs and the
+// size grip of the control window on the screen, the link update dialog.
+// One command per run; exit code 0 when it worked and every check held.
+//   make-link <file> <target> <description>
+//   expect-link <file> <target>       the shortcut points at <target> (a trailing backslash aside)
+//   request <text> [folder]           szTransfer = text, zero, folder; command 1014 with 9
+//   expect-item-text <text>           szTransfer holds the text of the inserted item
+//   expect-menu-lacks <target>        no entry of the compiled menu has this target
+//   tabs                              prints "TAB <n> <x> <y>": each tab's centre on the screen
+//   expect-page <n>                   tab n is selected, its page alone shows and fills the tab area
+//   grip                              prints "x y", a point of the size grip on the screen
+//   expect-min-size                   the window has exactly its minimum size
+//   expect-size <w> <h>               the window is w x h
+//   update-links <0|1|2|cancel>       "Update shortcuts...", that choice, OK (or Cancel)
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ScenarioLib.h"
+#include "SharedBlock.h"
+
+namespace {
+
+constexpr DWORD kWaitMs = 15000;
+constexpr int kTabs = 1043, kExitButton = 1026, kTree = 1004;
+constexpr int kUpdateLinks = 1104, kFirstLinkChoice = 1054;
+
+// --- Shortcuts, through the shell's COM objects bound at run time ---
+
+const GUID kClsidShellLink = {0x00021401, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+const GUID kIidShellLinkA = {0x000214EE, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+const GUID kIidPersistFile = {0x0000010B, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+
+typedef HRESULT(WINAPI* CoInitializeFn)(void*);
+typedef HRESULT(WINAPI* CoCreateInstanceFn)(REFCLSID, IUnknown*, DWORD, REFIID, void**);
+
+IShellLinkA* NewShellLink() {
+  HMODULE ole = LoadLibraryA("ole32.dll");
+  auto init = ole ? (CoInitializeFn)GetProcAddress(ole, "CoInitialize") : nullptr;
+  auto create = ole ? (CoCreateInstanceFn)GetProcAddress(ole, "CoCreateInstance") : nullptr;
+  if (!init || !create) return nullptr;
+  init(nullptr);
+  IShellLinkA* link = nullptr;
+  if (FAILED(create(kClsidShellLink, nullptr, CLSCTX_INPROC_SERVER, kIidShellLinkA, (void**)&link)))
+    return nullptr;
+  return link;
+}
+
+bool WithLinkFile(const char* file, bool save, IShellLinkA* link) {
+  IPersistFile* persist = nullptr;
+  if (FAILED(link->QueryInterface(kIidPersistFile, (void**)&persist))) return false;
+  WCHAR wide[MAX_PATH];
+  MultiByteToWideChar(CP_ACP, 0, file, -1, wide, MAX_PATH);
+  HRESULT hr = save ? persist->Save(wide, TRUE) : persist->Load(wide, STGM_READ);
+  persist->Release();
+  return SUCCEEDED(hr);
+}
+
+int MakeLink(const char* file, const char* target, const char* description) {
+  IShellLinkA* link = NewShellLink();
+  if (!link) return scn::Fail("no shell link object");
+  link->SetPath(target);
+  link->SetDescription(description);
+  bool saved = WithLinkFile(file, true, link);
+  link->Release();
+  return saved ? 0 : scn::Fail("cannot save %s", file);
+}
+
+int ExpectLink(const char* file, const char* target) {
+  IShellLinkA* link = NewShellLink();
+  if (!link) return scn::Fail("no shell link object");
+  char path[MAX_PATH] = "";
+  bool loaded = WithLinkFile(file, false, link) && SUCCEEDED(link->GetPath(path, MAX_PATH, nullptr, 0));
+  link->Release();
+  if (!loaded) return scn::Fail("cannot read %s", file);
+  scn::Log("link: %s -> %s", file, path);
+  // Shells differ in whether they keep a folder's trailing backslash.
+  std::string have = path, want = target;
+  if (have.size() > 3 && have.back() == '\\') have.pop_back();
+  if (want.size() > 3 && want.back() == '\\') want.pop_back();
+  return lstrcmpiA(have.c_str(), want.c_str()) == 0 ? 0
+                                                      : scn::Fail("%s points at %s, not %s", file, path, target);
+}
+
+// --- The running control program ---
+
+HWND ControlWindow() {
+  std::unique_ptr<trv::SharedBlock> b(new trv::SharedBlock);
+  DWORD start = GetTickCount();
+  do {
+    if (scn::ReadSharedBlock(b.get())) {
+      HWND hwnd = (HWND)(UINT_PTR)b->hwndControl;
+      if (hwnd && IsWindow(hwnd)) return hwnd;
+    }
+    Sleep(scn::kPollMs);
+  } while (GetTickCount() - start < kWaitMs);
+  scn::Fail("no control program");
+  return nullptr;
+}
+
+// Returns once the control program's UI thread has done what was posted before.
+bool Sync(HWND hwnd) {
+  DWORD_PTR result;
+  return SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &result) != 0;
+}
+
+int Request(const char* text, const char* folder) {
+  HWND control = ControlWindow();
+  HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, trv::kMappingName);
+  auto* b = mapping ? (trv::SharedBlock*)MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, trv::kBlockSize)
+                    : nullptr;
+  if (!control || !b) return scn::Fail("no block or no control window");
+  size_t len = std::strlen(text);
+  std::memset(b->szTransfer, 0, sizeof b->szTransfer);
+  std::memcpy(b->szTransfer, text, len);
+  std::strcpy(b->szTransfer + len + 1, folder);
+  UnmapViewOfFile(b);
+  CloseHandle(mapping);
+  // Sent, not posted as the hook library does, so that it is done when this returns.
+  DWORD_PTR result;
+  return SendMessageTimeoutA(control, WM_COMMAND, trv::CMD_FROM_HOOK, 9, SMTO_NORMAL, kWaitMs, &result)
+             ? 0
+             : scn::Fail("the control window does not answer");
+}
+
+int ExpectItemText(const char* text) {
+  std::unique_ptr<trv::SharedBlock> b(new trv::SharedBlock);
+  if (!scn::ReadSharedBlock(b.get())) return scn::Fail("no shared block");
+  std::string have(b->szTransfer, strnlen(b->szTransfer, sizeof b->szTransfer));
+  scn::Log("item text: \"%s\"", have.c_str());
+  return have == text ? 0 : scn::Fail("the item reads \"%s\", expected \"%s\"", have.c_str(), text);
+}
+
+int ExpectMenuLacks(const char* target) {
+  std::unique_ptr<trv::SharedBlock> b(new trv::SharedBlock);
+  if (!scn::ReadSharedBlock(b.get())) return scn::Fail("no shared block");
+  int32_t t = b->favPoolOffset;
+  if (t <= 0 || t >= trv::kFavMenuSize) return scn::Fail("no compiled menu");
+  const char* table = (const char*)b->favMenu + t;
+  size_t size = trv::kFavMenuSize - t;
+  for (size_t i = 10; i < size && table[i]; i += strnlen(table + i, size - i) + 1)
+    if (!std::strcmp(table + i, target)) return scn::Fail("the compiled menu still has %s", target);
+  return 0;
+}
+
+// --- Tabs and pages ---
+
+std::string TabLabel(HWND tabs, int index) {
+  struct Remote {
+    TCITEMA item;
+    char text[128];
+  } local = {};
+  scn::RemoteBuffer rb(scn::ProcessOf(tabs), sizeof local);
+  local.item.mask = TCIF_TEXT;
+  local.item.pszText = (char*)rb.address() + offsetof(Remote, text);
+  local.item.cchTextMax = sizeof local.text;
+  DWORD_PTR ok = 0;
+  if (!rb.ok() || !rb.Write(&local, sizeof local) ||
+      !SendMessageTimeoutA(tabs, TCM_GETITEMA, index, (LPARAM)rb.address(), SMTO_NORMAL, 5000, &ok) ||
+      !ok || !rb.Read(&local, sizeof local))
+    return "?";
+  local.text[sizeof local.text - 1] = '\0';
+  return local.text;
+}
+
+bool TabRect(HWND tabs, int index, RECT* r) {
+  scn::RemoteBuffer rb(scn::ProcessOf(tabs), sizeof *r);
+  DWORD_PTR ok = 0;
+  return rb.ok() &&
+         SendMessageTimeoutA(tabs, TCM_GETITEMRECT, index, (LPARAM)rb.address(), SMTO_NORMAL, 5000, &ok) &&
+         ok && rb.Read(r, sizeof *r);
+}
+
+int PrintTabs() {
+  HWND control = ControlWindow();
+  HWND tabs = control ? GetDlgItem(control, kTabs) : nullptr;
+  if (!tabs) return scn::Fail("no tab control");
+  int n = (int)SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0);
+  for (int i = 0; i < n; ++i) {
+    RECT r;
+    if (!TabRect(tabs, i, &r)) return scn::Fail("no rectangle for tab %d", i + 1);
+    POINT centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(tabs, &centre);
+    std::printf("TAB %d %ld %ld %s\n", i + 1, centre.x, centre.y, TabLabel(tabs, i).c_str());
+  }
+  return n == 5 ? 0 : scn::Fail("%d tabs, expected 5", n);
+}
+
+RECT ScreenRect(HWND hwnd) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  return r;
+}
+
+// The pages are the control window's child dialogs captioned like the tabs.
+std::vector<HWND> Pages(HWND control, HWND tabs, std::vector<std::string>* labels) {
+  int n = (int)SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0);
+  std::vector<HWND> pages(n);
+  labels->clear();
+  for (int i = 0; i < n; ++i) labels->push_back(TabLabel(tabs, i));
+  for (HWND c = GetWindow(control, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (scn::ClassOf(c) != "#32770") continue;
+    for (int i = 0; i < n; ++i)
+      if (scn::TextOf(c) == (*labels)[i]) pages[i] = c;
+  }
+  return pages;
+}
+
+int ExpectPage(int tab) {
+  HWND control = ControlWindow();
+  HWND tabs = control ? GetDlgItem(control, kTabs) : nullptr;
+  if (!tabs) return scn::Fail("no tab control");
+  std::vector<std::string> labels;
+  std::vector<HWND> pages;
+  int selected = -1;
+  bool shown = false;
+  DWORD start = GetTickCount();
+  do {
+    pages = Pages(control, tabs, &labels);
+    selected = (int)SendMessageA(tabs, TCM_GETCURSEL, 0, 0) + 1;
+    shown = selected == tab;
+    for (int i = 0; i < (int)pages.size(); ++i)
+      shown = shown && pages[i] && IsWindowVisible(pages[i]) == (i + 1 == tab);
+    if (!shown) Sleep(scn::kPollMs);
+  } while (!shown && GetTickCount() - start < kWaitMs);
+  if (selected != tab) return scn::Fail("tab %d is selected, expected %d", selected, tab);
+  if (!shown) return scn::Fail("tab %d (%s): not its page alone shows", tab, labels[tab - 1].c_str());
+  // The page lies inside the tab control, below the row of tabs.
+  RECT page = ScreenRect(pages[tab - 1]), area = ScreenRect(tabs), first;
+  TabRect(tabs, 0, &first);
+  if (page.left < area.left || page.right > area.right || page.bottom > area.bottom ||
+      page.top < area.top + (first.bottom - first.top))
+    return scn::Fail("page %d lies outside the tab control's page area", tab);
+  scn::Log("tab %d: page \"%s\" shows, %ldx%ld", tab, labels[tab - 1].c_str(), page.right - page.left,
+           page.bottom - page.top);
+  return 0;
+}
+
+// --- Size ---
+
+int Grip() {
+  HWND control = ControlWindow();
+  if (!control) return 1;
+  RECT client;
+  GetClientRect(control, &client);
+  POINT at = {client.right - 5, client.bottom - 5};
+  ClientToScreen(control, &at);
+  std::printf("%ld %ld\n", at.x, at.y);
+  return 0;
+}
+
+SIZE MinimumSize(HWND control) {
+  RECT exitButton = ScreenRect(GetDlgItem(control, kExitButton));
+  RECT tabs = ScreenRect(GetDlgItem(control, kTabs));
+  MapWindowPoints(nullptr, control, (POINT*)&tabs, 2);
+  SIZE min = {6 * (exitButton.right - exitButton.left),
+              tabs.top + 16 * (exitButton.bottom - exitButton.top) + 8};
+  return min;
+}
+
+int ExpectSize(int width, int height) {
+  HWND control = ControlWindow();
+  if (!control) return 1;
+  if (width < 0) {
+    SIZE min = MinimumSize(control);
+    width = min.cx;
+    height = min.cy;
+  }
+  RECT r = ScreenRect(control);
+  scn::Log("window %ldx%ld, expected %dx%d", r.right - r.left, r.bottom - r.top, width, height);
+  return r.right - r.left == width && r.bottom - r.top == height ? 0 : scn::Fail("wrong size");
+}
+
+// --- Link update dialog ---
+
+struct OwnedSearch {
+  HWND owner;
+  HWND found;
+};
+
+BOOL CALLBACK FindOwned(HWND hwnd, LPARAM arg) {
+  OwnedSearch* s = (OwnedSearch*)arg;
+  if (GetWindow(hwnd, GW_OWNER) != s->owner || !IsWindowVisible(hwnd) || scn::ClassOf(hwnd) != "#32770")
+    return TRUE;
+  s->found = hwnd;
+  return FALSE;
+}
+
+BOOL CALLBACK FindTree(HWND child, LPARAM out) {
+  if (GetDlgCtrlID(child) != kTree) return TRUE;
+  *(HWND*)out = child;
+  return FALSE;
+}
+
+int UpdateLinks(const char* choice) {
+  HWND control = ControlWindow();
+  HWND tree = nullptr;
+  if (control) EnumChildWindows(control, FindTree, (LPARAM)&tree);
+  if (!tree) return scn::Fail("no favourites page");
+  HWND page = GetParent(tree);
+  PostMessageA(page, WM_COMMAND, MAKEWPARAM(kUpdateLinks, BN_CLICKED), (LPARAM)GetDlgItem(page, kUpdateLinks));
+  OwnedSearch s = {control, nullptr};
+  for (DWORD start = GetTickCount(); !s.found && GetTickCount() - start < kWaitMs; Sleep(scn::kPollMs))
+    EnumWindows(FindOwned, (LPARAM)&s);
+  HWND dialog = s.found;
+  if (!dialog || !GetDlgItem(dialog, kFirstLinkChoice)) return scn::Fail("no link update dialog");
+  if (SendMessageA(GetDlgItem(dialog, kFirstLinkChoice), BM_GETCHECK, 0, 0) != BST_CHECKED)
+    return scn::Fail("the first choice is not preset");
+  int button = IDCANCEL;
+  if (std::strcmp(choice, "cancel")) {
+    // A click on the radio button: the button checks itself and tells the dialog.
+    HWND radio = GetDlgItem(dialog, kFirstLinkChoice + std::atoi(choice));
+    DWORD_PTR result;
+    SendMessageTimeoutA(radio, BM_CLICK, 0, 0, SMTO_NORMAL, 5000, &result);
+    if (SendMessageA(radio, BM_GETCHECK, 0, 0) != BST_CHECKED) return scn::Fail("choice %s not taken", choice);
+    button = IDOK;
+  }
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dialog, button));
+  if (!scn::WaitForWindowGone(dialog, kWaitMs)) return scn::Fail("the dialog stays");
+  return Sync(control) ? 0 : scn::Fail("the control window does not answer");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string cmd = argc > 1 ? argv[1] : "";
+  if (cmd == "make-link" && argc == 5) return MakeLink(argv[2], argv[3], argv[4]);
+  if (cmd == "expect-link" && argc == 4) return ExpectLink(argv[2], argv[3]);
+  if (cmd == "request" && (argc == 3 || argc == 4)) return Request(argv[2], argc == 4 ? argv[3] : "");
+  if (cmd == "expect-item-text" && argc == 3) return ExpectItemText(argv[2]);
+  if (cmd == "expect-menu-lacks" && argc == 3) return ExpectMenuLacks(argv[2]);
+  if (cmd == "tabs" && argc == 2) return PrintTabs();
+  if (cmd == "expect-page" && argc == 3) return ExpectPage(std::atoi(argv[2]));
+  if (cmd == "grip" && argc == 2) return Grip();
+  if (cmd == "expect-min-size" && argc == 2) return ExpectSize(-1, -1);
+  if (cmd == "expect-size" && argc == 4) return ExpectSize(std::atoi(argv[2]), std::atoi(argv[3]));
+  if (cmd == "update-links" && argc == 3) return UpdateLinks(argv[2]);
+  return scn::Fail("usage: see the head of scn_e2e_trevix.cpp");
+}
