@@ -27,7 +27,7 @@ bool OpenFolder(const std::string& path, bool explore) {
 }
 
 bool OpenFavoriteTarget(const std::string& target, bool explore) {
-  ShellTarget parsed = ParseShellTarget(target);
+  ShellCommand parsed = ParseShellTarget(target);
   if (parsed.file.empty()) return false;
   if (parsed.folder) return OpenFolder(parsed.file, explore);
   return Execute("open", parsed.file, parsed.parameters);

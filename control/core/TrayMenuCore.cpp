@@ -9,7 +9,7 @@ namespace trv {
 namespace {
 
 constexpr uint32_t kFirstFreeId = kFirstFavoriteId;
-constexpr size_t kMaxTargetChars = 259;
+constexpr size_t kMaxTargetChars = 279;  // a text favourite holds up to 279
 
 }  // namespace
 
@@ -73,8 +73,8 @@ bool ReadPathTableString(const uint8_t* region, size_t size, int32_t tableOffset
   return true;
 }
 
-ShellTarget ParseShellTarget(const std::string& target) {
-  ShellTarget result;
+ShellCommand ParseShellTarget(const std::string& target) {
+  ShellCommand result;
   if (!target.empty() && target.back() == '\\') {
     result.file = target;
     result.folder = true;

@@ -44,7 +44,7 @@ TrayCommand ClassifyTrayCommand(uint32_t id, uint32_t recentBase, int recentCoun
 bool ReadPathTableString(const uint8_t* region, size_t size, int32_t tableOffset,
                          uint32_t offset, std::string* out);
 
-struct ShellTarget {
+struct ShellCommand {
   std::string file;
   std::string parameters;
   bool folder = false;  // the target ends with a backslash
@@ -55,6 +55,6 @@ struct ShellTarget {
 // closed later (the file is the quoted text without its quotes, the
 // parameters begin one character after the closing quote); otherwise the
 // whole text is the file.
-ShellTarget ParseShellTarget(const std::string& target);
+ShellCommand ParseShellTarget(const std::string& target);
 
 }  // namespace trv

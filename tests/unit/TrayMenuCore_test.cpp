@@ -85,9 +85,9 @@ TEST(TrayMenuCore, PathTableReadsStayInTheRegion) {
   std::vector<uint8_t> big(1000, 'y');
   big[10 + 300] = 0;  // a 300-character string
   EXPECT_FALSE(ReadPathTableString(big.data(), big.size(), 0, 10, &out));
-  big[10 + 259] = 0;
+  big[10 + 279] = 0;  // the longest text favourite
   EXPECT_TRUE(ReadPathTableString(big.data(), big.size(), 0, 10, &out));
-  EXPECT_EQ(out.size(), 259u);
+  EXPECT_EQ(out.size(), 279u);
 }
 
 TEST(TrayMenuCore, ShellTargets) {
@@ -109,7 +109,7 @@ TEST(TrayMenuCore, ShellTargets) {
       {"http://example.org/", "http://example.org/", "", false},
   };
   for (const auto& c : cases) {
-    ShellTarget t = ParseShellTarget(c.target);
+    ShellCommand t = ParseShellTarget(c.target);
     EXPECT_EQ(t.file, c.file) << c.target;
     EXPECT_EQ(t.parameters, c.parameters) << c.target;
     EXPECT_EQ(t.folder, c.folder) << c.target;
