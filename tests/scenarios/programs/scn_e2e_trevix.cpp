@@ -13,6 +13,8 @@
 //   grip                              prints "x y", a point of the size grip on the screen
 //   expect-min-size                   the window has exactly its minimum size
 //   expect-size <w> <h>               the window is w x h
+//   size                              prints "w h" of the window
+//   caption-button <min|close>        prints "x y", a point of that caption button on the screen
 //   update-links <0|1|2|cancel>       "Update shortcuts...", that choice, OK (or Cancel)
 #include <windows.h>
 #include <commctrl.h>
@@ -258,12 +260,30 @@ int Grip() {
   return 0;
 }
 
+// The header panel: the one child dialog that is no page.
+HWND HeaderPanel(HWND control) {
+  HWND tabs = GetDlgItem(control, kTabs);
+  std::vector<std::string> labels;
+  std::vector<HWND> pages = Pages(control, tabs, &labels);
+  for (HWND c = GetWindow(control, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    bool page = false;
+    for (HWND p : pages) page = page || p == c;
+    if (!page && scn::ClassOf(c) == "#32770") return c;
+  }
+  return nullptr;
+}
+
 SIZE MinimumSize(HWND control) {
   RECT exitButton = ScreenRect(GetDlgItem(control, kExitButton));
   RECT tabs = ScreenRect(GetDlgItem(control, kTabs));
   MapWindowPoints(nullptr, control, (POINT*)&tabs, 2);
   SIZE min = {6 * (exitButton.right - exitButton.left),
               tabs.top + 16 * (exitButton.bottom - exitButton.top) + 8};
+  HWND panel = HeaderPanel(control);
+  if (panel && IsWindowVisible(panel)) {
+    RECT r = ScreenRect(panel);
+    min.cx += r.right - r.left + 3;
+  }
   return min;
 }
 
@@ -278,6 +298,32 @@ int ExpectSize(int width, int height) {
   RECT r = ScreenRect(control);
   scn::Log("window %ldx%ld, expected %dx%d", r.right - r.left, r.bottom - r.top, width, height);
   return r.right - r.left == width && r.bottom - r.top == height ? 0 : scn::Fail("wrong size");
+}
+
+int PrintSize() {
+  HWND control = ControlWindow();
+  if (!control) return 1;
+  RECT r = ScreenRect(control);
+  std::printf("%ld %ld\n", r.right - r.left, r.bottom - r.top);
+  return 0;
+}
+
+// Found by the window's own hit test along the middle of its caption.
+int CaptionButton(const char* which) {
+  HWND control = ControlWindow();
+  if (!control) return 1;
+  LRESULT want = !std::strcmp(which, "min") ? HTMINBUTTON : HTCLOSE;
+  RECT r = ScreenRect(control);
+  int y = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+  for (int x = r.right - 1; x > r.right - 200 && x > r.left; --x) {
+    DWORD_PTR hit = 0;
+    if (!SendMessageTimeoutA(control, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_NORMAL, 5000, &hit))
+      return scn::Fail("the window does not answer");
+    if ((LRESULT)hit != want) continue;
+    std::printf("%d %d\n", x - 4, y);  // inside the button, off its edge
+    return 0;
+  }
+  return scn::Fail("no %s button on the caption", which);
 }
 
 // --- Link update dialog ---
@@ -343,6 +389,8 @@ int main(int argc, char** argv) {
   if (cmd == "grip" && argc == 2) return Grip();
   if (cmd == "expect-min-size" && argc == 2) return ExpectSize(-1, -1);
   if (cmd == "expect-size" && argc == 4) return ExpectSize(std::atoi(argv[2]), std::atoi(argv[3]));
+  if (cmd == "size" && argc == 2) return PrintSize();
+  if (cmd == "caption-button" && argc == 3) return CaptionButton(argv[2]);
   if (cmd == "update-links" && argc == 3) return UpdateLinks(argv[2]);
   return scn::Fail("usage: see the head of scn_e2e_trevix.cpp");
 }

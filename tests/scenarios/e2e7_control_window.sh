@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The control window as `make run` brings it up: Trevix started from its
+# program folder without arguments on a new logon sits in the notification
+# area; a second start shows the window. A real click on each tab shows that
+# tab's page alone, inside the tab control. Dragging the size grip shrinks
+# the window to its minimum and no further, and back out again. The minimise
+# box hides the window and writes settings.cfg. Pictures of each page and of
+# the smallest window are kept next to the template (e2e7-*.png) for a look.
+set -uo pipefail
+source "$(dirname "$0")/lib/scenario.sh"
+
+bench_start
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+cd "$BENCH_C/Trevalis" || bench_die "no program folder"
+E2E="$(scn_program scn_e2e_trevix)"
+PROBE="$(scn_program scn_startup_probe)"
+CONTROL="$(scn_program scn_control_probe)"
+e2e() { bench_wine "$E2E" "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+
+# Crops the control window out of a screenshot into $BENCH_DIR/e2e7-<name>.png.
+keep_picture() {
+  local shot="$BENCH_RUN/shot.png" x y w h
+  read -r x y w h < <(bench_wine "$CONTROL" window-rect | tr -d '\r')
+  bench_screenshot "$shot"
+  "$BENCH_CONVERT" "$shot" -crop "${w}x${h}+$x+$y" +repage "$BENCH_DIR/e2e7-$1.png"
+}
+
+# Drags the size grip by dx, dy with the mouse.
+drag_grip() {
+  local gx gy
+  read -r gx gy < <(e2e grip) || scn_fail "no size grip"
+  xdotool mousemove "$gx" "$gy" mousedown 1 mousemove $((gx + $1 / 2)) $((gy + $2 / 2)) \
+    mousemove $((gx + $1)) $((gy + $2)) mouseup 1
+  bench_wine "$CONTROL" expect-visible >/dev/null
+}
+
+bench_wine_bg 'C:\Trevalis\Trevix.exe'
+trevix=$BENCH_BG_PID
+bench_wine "$CONTROL" tray-icons 1 || scn_fail "no icon in the notification area"
+bench_wine "$PROBE" expect-hidden || scn_fail "a start without arguments showed the window"
+bench_wine 'C:\Trevalis\Trevix.exe' || scn_fail "the second start did not end cleanly"
+bench_wine "$PROBE" expect-shown 1 || scn_fail "the second start did not show the window"
+
+tabs="$(e2e tabs)" || scn_fail "no tabs: $tabs"
+echo "$tabs"
+for tab in 2 3 4 5 1; do
+  read -r x y < <(awk -v n="$tab" '$1 == "TAB" && $2 == n {print $3, $4}' <<<"$tabs")
+  xdotool mousemove "$x" "$y" click 1
+  e2e expect-page "$tab" || scn_fail "a click on tab $tab did not show its page"
+  keep_picture "tab$tab"
+done
+
+drag_grip -600 -500
+e2e expect-min-size || scn_fail "the grip did not shrink the window to its minimum"
+keep_picture minimum
+read -r w h < <(e2e size)
+drag_grip -100 -100
+e2e expect-min-size || scn_fail "the window went below its minimum"
+e2e expect-page 1 || scn_fail "the page went at the minimum size"
+drag_grip 150 120
+e2e expect-size $((w + 150)) $((h + 120)) || scn_fail "the grip did not enlarge the window"
+
+# A first start has written no settings yet; whatever is there goes.
+bench_wine "$PROBE" delete-settings default >/dev/null
+read -r x y < <(e2e caption-button min) || scn_fail "no minimise box"
+xdotool mousemove "$x" "$y" click 1
+bench_wine "$CONTROL" expect-hidden || scn_fail "the minimise box did not hide the window"
+bench_wine "$PROBE" expect-setting default 'nMaxRecent = 8' || scn_fail "minimising did not save"
+
+bench_wine 'C:\Trevalis\Trevix.exe' -quit || scn_fail "-quit did not end cleanly"
+bench_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
+scn_pass
