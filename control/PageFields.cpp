@@ -1,28 +1,15 @@
 #include "PageFields.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-
 namespace {
 
 bool g_reporting = false;
 
-// The framework's rule: a whole decimal number, blanks around it allowed.
+// The framework's number rule, on the box's text.
 bool ParseQuietly(HWND box, int& value) {
   char text[64] = "";
   if (GetWindowTextLengthA(box) >= (int)sizeof text) return false;
   GetWindowTextA(box, text, sizeof text);
-  const char* p = text;
-  while (*p == ' ' || *p == '\t') ++p;
-  char* end = nullptr;
-  errno = 0;
-  long n = std::strtol(p, &end, 10);
-  if (end == p || errno == ERANGE || n < INT_MIN || n > INT_MAX) return false;
-  while (*end == ' ' || *end == '\t') ++end;
-  if (*end) return false;
-  value = (int)n;
-  return true;
+  return framework::ParseInt(text, value);
 }
 
 }  // namespace

@@ -12,8 +12,16 @@ namespace {
 HINSTANCE g_resourceModule = nullptr;
 int g_caughtExceptions = 0;
 
-// Whole decimal number with optional blanks around it; false for anything else
-// or a value that does not fit an int.
+std::string WindowText(HWND hwnd) {
+  int len = GetWindowTextLengthA(hwnd);
+  std::string text(len + 1, '\0');
+  int got = GetWindowTextA(hwnd, &text[0], len + 1);
+  text.resize(got > 0 ? got : 0);
+  return text;
+}
+
+}  // namespace
+
 bool ParseInt(const std::string& text, int& value) {
   const char* p = text.c_str();
   while (*p == ' ' || *p == '\t') ++p;
@@ -26,16 +34,6 @@ bool ParseInt(const std::string& text, int& value) {
   value = (int)n;
   return true;
 }
-
-std::string WindowText(HWND hwnd) {
-  int len = GetWindowTextLengthA(hwnd);
-  std::string text(len + 1, '\0');
-  int got = GetWindowTextA(hwnd, &text[0], len + 1);
-  text.resize(got > 0 ? got : 0);
-  return text;
-}
-
-}  // namespace
 
 void SetResourceModule(HINSTANCE module) { g_resourceModule = module; }
 

@@ -24,6 +24,10 @@ namespace framework {
 void SetResourceModule(HINSTANCE module);
 HINSTANCE ResourceModule();
 
+// The number rule of the data exchange: a whole decimal number with optional
+// blanks around it that fits an int.
+bool ParseInt(const std::string& text, int& value);
+
 // String resource from the resource module; empty when missing.
 std::string LoadResString(UINT id);
 
