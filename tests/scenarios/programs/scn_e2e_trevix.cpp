@@ -8,6 +8,8 @@
 //   request <text> [folder]           szTransfer = text, zero, folder; command 1014 with 9
 //   expect-item-text <text>           szTransfer holds the text of the inserted item
 //   expect-menu-lacks <target>        no entry of the compiled menu has this target
+//   expect-compiles <n> <ms> [from to]  the menu is compiled n times within ms (after
+//                                     copying every file of folder <from> into <to> at once)
 //   tabs                              prints "TAB <n> <x> <y>": each tab's centre on the screen
 //   expect-page <n>                   tab n is selected, its page alone shows and fills the tab area
 //   grip                              prints "x y", a point of the size grip on the screen
@@ -152,6 +154,38 @@ int ExpectMenuLacks(const char* target) {
   for (size_t i = 10; i < size && table[i]; i += strnlen(table + i, size - i) + 1)
     if (!std::strcmp(table + i, target)) return scn::Fail("the compiled menu still has %s", target);
   return 0;
+}
+
+// Every compile zeroes the whole region first: a mark in its last byte,
+// set and checked under mutex R, which the compile holds throughout.
+int ExpectCompiles(int want, DWORD ms, const char* from, const char* to) {
+  HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, trv::kMappingName);
+  auto* b = mapping ? (trv::SharedBlock*)MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, trv::kBlockSize)
+                    : nullptr;
+  HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, trv::kMutexMenu);
+  if (!b || !mutex) return scn::Fail("no block or no mutex R");
+  volatile uint8_t* mark = &b->favMenu[trv::kFavMenuSize - 1];
+  auto locked = [&](auto fn) {
+    if (WaitForSingleObject(mutex, 5000) != WAIT_OBJECT_0) return false;
+    bool result = fn();
+    ReleaseMutex(mutex);
+    return result;
+  };
+  locked([&] { return *mark = 0x5A, true; });
+  if (from) {
+    WIN32_FIND_DATAA fd;
+    HANDLE find = FindFirstFileA((std::string(from) + "\\*").c_str(), &fd);
+    for (BOOL more = find != INVALID_HANDLE_VALUE; more; more = FindNextFileA(find, &fd))
+      if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        CopyFileA((std::string(from) + "\\" + fd.cFileName).c_str(),
+                  (std::string(to) + "\\" + fd.cFileName).c_str(), TRUE);
+    if (find != INVALID_HANDLE_VALUE) FindClose(find);
+  }
+  int compiles = 0;
+  for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(10))
+    compiles += locked([&] { return *mark == 0 ? (*mark = 0x5A, true) : false; });
+  scn::Log("compiles within %lu ms: %d", (unsigned long)ms, compiles);
+  return compiles == want ? 0 : scn::Fail("%d compiles, expected %d", compiles, want);
 }
 
 // --- Tabs and pages ---
@@ -384,6 +418,9 @@ int main(int argc, char** argv) {
   if (cmd == "request" && (argc == 3 || argc == 4)) return Request(argv[2], argc == 4 ? argv[3] : "");
   if (cmd == "expect-item-text" && argc == 3) return ExpectItemText(argv[2]);
   if (cmd == "expect-menu-lacks" && argc == 3) return ExpectMenuLacks(argv[2]);
+  if (cmd == "expect-compiles" && argc == 4) return ExpectCompiles(std::atoi(argv[2]), std::atoi(argv[3]), 0, 0);
+  if (cmd == "expect-compiles" && argc == 6)
+    return ExpectCompiles(std::atoi(argv[2]), std::atoi(argv[3]), argv[4], argv[5]);
   if (cmd == "tabs" && argc == 2) return PrintTabs();
   if (cmd == "expect-page" && argc == 3) return ExpectPage(std::atoi(argv[2]));
   if (cmd == "grip" && argc == 2) return Grip();

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The favourites watcher of a running Trevix, counted by the compiles it
+# causes: three files copied into the store at once by another program give
+# one reload (one compile) and all three in the tree; the program's own
+# changes (a favourite added, one deleted) compile once each and cause no
+# reload after the watcher's pause; an idle program compiles nothing.
+set -uo pipefail
+source "$(dirname "$0")/lib/scenario.sh"
+
+bench_start
+cd "$BENCH_C/Trevalis" || bench_die "no program folder"
+E2E="$(scn_program scn_e2e_trevix)"
+FAV="$(scn_program scn_favpage)"
+e2e() { bench_wine "$E2E" "$@"; }
+page() { bench_wine "$FAV" "$@"; }
+
+cfg="$BENCH_C/cfg"
+mkdir -p "$cfg" "$BENCH_C/outside" "$BENCH_C/Beta"
+printf 'nMaxRecent = 9\r\n' >"$cfg/settings.cfg"
+printf 'C:\\alpha' >"$cfg/Alpha.QZ00"
+for i in 1 2 3; do printf 'C:\\drop%s' "$i" >"$BENCH_C/outside/Drop$i.QZ0$((i + 4))"; done
+
+bench_wine_bg Trevix.exe -cf 'C:\cfg'
+trevix=$BENCH_BG_PID
+page wait || scn_fail "no favourites page"
+page expect-tree 'Alpha' || scn_fail "the store was not loaded"
+
+e2e expect-compiles 0 1500 || scn_fail "an idle program compiles"
+e2e expect-compiles 1 3000 'C:\outside' 'C:\cfg' || scn_fail "a burst of copies did not give one reload"
+page expect-tree 'Alpha|Drop1|Drop2|Drop3' || scn_fail "the copied favourites are not shown"
+
+page add Beta 'C:\Beta' || scn_fail "adding through the item dialog failed"
+e2e expect-compiles 0 1500 || scn_fail "the program's own addition caused a reload"
+page delete Drop2 || scn_fail "deleting failed"
+e2e expect-compiles 0 1500 || scn_fail "the program's own deletion caused a reload"
+page expect-tree 'Alpha|Beta|Drop1|Drop3' || scn_fail "wrong tree after the program's own changes"
+
+bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+bench_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
+scn_pass
