@@ -6,6 +6,7 @@
 #include "ButtonLayout.h"
 #include "GlyphErase.h"
 #include "Hook.h"
+#include "PixelBlend.h"
 #include "Theme.h"
 
 using namespace trv;
@@ -101,57 +102,124 @@ void MeasureRightMargin(WindowSlot* s, HWND hwnd) {
   last->margin = s->nRightMargin;  // 0 (not found) is probed again next time
 }
 
-// Copies the caption under r, lets the theme paint a minimise button over it,
-// takes the glyph out and puts the result back.
-void DrawThemedBackground(HWND hwnd, HDC dc, const RECT& r, bool pressed) {
-  int w = r.right - r.left, h = r.bottom - r.top;
-  HTHEMEDATA theme = ThemeOpen(hwnd, L"window");
-  if (!theme) return;
+const wchar_t kWindowTheme[] = L"window";
+const wchar_t kExplorerBarTheme[] = L"EXPLORERBAR";
 
-  int state = 3;
-  if (!pressed) {
-    state = GetForegroundWindow() == hwnd ? 1 : 5;
-    POINT cursor;
-    RECT wr;
-    if (GetCursorPos(&cursor) && GetWindowRect(hwnd, &wr)) {
-      POINT p = {cursor.x - wr.left, cursor.y - wr.top};
-      if (PtInRect(&r, p)) state = 2;
-    }
-  }
+// What a themed face's state depends on, found once for all buttons of a paint.
+struct PaintContext {
+  bool foreground;
+  bool cursorKnown;
+  POINT cursor;  // window coordinates
+};
 
-  HDC mem = CreateCompatibleDC(dc);
-  BITMAPINFO bi;
-  std::memset(&bi, 0, sizeof(bi));
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = h;  // bottom-up
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP dib = mem ? CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-  if (dib && bits) {
-    HGDIOBJ old = SelectObject(mem, dib);
-    BitBlt(mem, 0, 0, w, h, dc, r.left, r.top, SRCCOPY);
-    RECT local = {0, 0, w, h};
-    if (ThemeDrawBackground(theme, mem, kThemePartMinButton, state, &local)) {
-      GdiFlush();
-      EraseGlyph(static_cast<uint8_t*>(bits), w, h);
-      BitBlt(dc, r.left, r.top, w, h, mem, 0, 0, SRCCOPY);
-    }
-    SelectObject(mem, old);
-  }
-  if (dib) DeleteObject(dib);
-  if (mem) DeleteDC(mem);
-  ThemeClose(theme);
+// Only themed faces use it: the cursor position alone costs a round trip to
+// the display under Wine.
+PaintContext ContextFor(HWND hwnd) {
+  PaintContext c = {};
+  if (!DrawThemed()) return c;
+  c.foreground = GetForegroundWindow() == hwnd;
+  POINT cursor;
+  RECT wr;
+  c.cursorKnown = GetCursorPos(&cursor) && GetWindowRect(hwnd, &wr);
+  if (c.cursorKnown) c.cursor = {cursor.x - wr.left, cursor.y - wr.top};
+  return c;
 }
 
-bool DrawPin(HWND hwnd, HDC dc, const RECT& r, bool pressed) {
-  HTHEMEDATA theme = ThemeOpen(hwnd, L"EXPLORERBAR");
+int FaceState(const RECT& r, bool pressed, const PaintContext& c) {
+  if (pressed) return 3;
+  if (c.cursorKnown && PtInRect(&r, c.cursor)) return 2;
+  return c.foreground ? 1 : 5;
+}
+
+int PinState(bool pressed) { return pressed ? 4 : 1; }
+
+// A 32-bit bottom-up copy of the window's pixels under r, to draw on in memory.
+struct CaptionCopy {
+  HDC mem = nullptr;
+  HBITMAP dib = nullptr;
+  HGDIOBJ old = nullptr;
+  uint8_t* bits = nullptr;
+  int w, h;
+
+  CaptionCopy(HDC dc, const RECT& r) : w(r.right - r.left), h(r.bottom - r.top) {
+    mem = CreateCompatibleDC(dc);
+    BITMAPINFO bi;
+    std::memset(&bi, 0, sizeof(bi));
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = h;  // bottom-up
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* p = nullptr;
+    dib = mem ? CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &p, nullptr, 0) : nullptr;
+    if (!dib || !p) return;
+    bits = static_cast<uint8_t*>(p);
+    old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, w, h, dc, r.left, r.top, SRCCOPY);
+    GdiFlush();
+  }
+  ~CaptionCopy() {
+    if (old) SelectObject(mem, old);
+    if (dib) DeleteObject(dib);
+    if (mem) DeleteDC(mem);
+  }
+  void PutBack(HDC dc, const RECT& r) { BitBlt(dc, r.left, r.top, w, h, mem, 0, 0, SRCCOPY); }
+};
+
+// The theme paints a minimise button over the copy, which loses its glyph.
+void DrawFaceDirectly(HWND hwnd, CaptionCopy& copy, int state, bool* drawn) {
+  HTHEMEDATA theme = ThemeOpen(hwnd, kWindowTheme);
+  RECT local = {0, 0, copy.w, copy.h};
+  *drawn = theme && ThemeDrawBackground(theme, copy.mem, kThemePartMinButton, state, &local);
+  ThemeClose(theme);
+  if (*drawn) GdiFlush();
+}
+
+bool DrawPinDirectly(HWND hwnd, HDC dc, const RECT& r, bool pressed) {
+  HTHEMEDATA theme = ThemeOpen(hwnd, kExplorerBarTheme);
   if (!theme) return false;
-  bool drawn = ThemeDrawBackground(theme, dc, kThemePartHeaderPin, pressed ? 4 : 1, &r);
+  bool drawn = ThemeDrawBackground(theme, dc, kThemePartHeaderPin, PinState(pressed), &r);
   ThemeClose(theme);
   return drawn;
+}
+
+// The face of a themed button over the caption, and for stay-on-top the pin
+// over it; true when the pin was drawn (else the caller draws the button's
+// image). The parts come from the per-process images where there is room.
+bool DrawThemedButton(HWND hwnd, HDC dc, const RECT& r, bool pressed, bool pin, const PaintContext& context) {
+  CaptionCopy copy(dc, r);
+  if (!copy.bits) return false;
+  const uint8_t* part = nullptr;
+  bool faceDrawn = false;
+  switch (ThemedPart(hwnd, kWindowTheme, kThemePartMinButton, FaceState(r, pressed, context), copy.w, copy.h, &part)) {
+    case PartImage::kReady:
+      LayOver(copy.bits, part, copy.w * copy.h);
+      faceDrawn = true;
+      break;
+    case PartImage::kMissing:
+      break;
+    case PartImage::kUncached:
+      DrawFaceDirectly(hwnd, copy, FaceState(r, pressed, context), &faceDrawn);
+      break;
+  }
+  if (faceDrawn) EraseGlyph(copy.bits, copy.w, copy.h);
+  if (!pin) {
+    if (faceDrawn) copy.PutBack(dc, r);
+    return false;
+  }
+  switch (ThemedPart(hwnd, kExplorerBarTheme, kThemePartHeaderPin, PinState(pressed), copy.w, copy.h, &part)) {
+    case PartImage::kReady:
+      LayOver(copy.bits, part, copy.w * copy.h);
+      copy.PutBack(dc, r);
+      return true;
+    case PartImage::kMissing:
+      if (faceDrawn) copy.PutBack(dc, r);
+      return false;
+    default:
+      if (faceDrawn) copy.PutBack(dc, r);
+      return DrawPinDirectly(hwnd, dc, r, pressed);
+  }
 }
 
 // The library's own icons, loaded once per process at each edge drawn
@@ -321,6 +389,21 @@ void ReleaseToggle(WindowSlot* s, HWND hwnd, int x, int y) {
   LowerBusy();
 }
 
+void DrawButtonIn(HDC dc, WindowSlot* s, int i, bool pressed, const PaintContext& context) {
+  if (i < 0 || i >= kButtonCount || !IsDrawableButton(s->rcButton[i])) return;
+  HWND hwnd = SlotWindow(s);
+  uint8_t kind = s->btnKind[i];
+  RECT r = ToRect(s->rcButton[i]);
+  if (kind == BTN_TOPMOST && s->btnImage[i] == IMG_TOPMOST_ON) pressed = true;
+  if (DrawThemed()) {
+    // A theme without the header pin gets the button's own image instead.
+    if (DrawThemedButton(hwnd, dc, r, pressed, kind == BTN_TOPMOST, context)) return;
+  } else {
+    DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+  }
+  DrawImage(dc, s->btnImage[i], r, pressed);
+}
+
 }  // namespace
 
 void FreeButtonIcons() {
@@ -359,26 +442,15 @@ void PaintButtons(WindowSlot* s) {
   HWND hwnd = SlotWindow(s);
   HDC dc = GetWindowDC(hwnd);
   if (!dc) return;
+  PaintContext context = ContextFor(hwnd);
   for (int i = 0; i < kButtonCount; ++i)
-    if (s->btnKind[i] != BTN_NONE) DrawButton(dc, s, i, false);
+    if (s->btnKind[i] != BTN_NONE) DrawButtonIn(dc, s, i, false, context);
   ReleaseDC(hwnd, dc);
 }
 
 void DrawButton(HDC dc, WindowSlot* s, int i, bool pressed) {
-  if (!s || !g_block || i < 0 || i >= kButtonCount) return;
-  HWND hwnd = SlotWindow(s);
-  if (!IsDrawableButton(s->rcButton[i])) return;
-  uint8_t kind = s->btnKind[i];
-  RECT r = ToRect(s->rcButton[i]);
-  if (kind == BTN_TOPMOST && s->btnImage[i] == IMG_TOPMOST_ON) pressed = true;
-  if (DrawThemed()) {
-    DrawThemedBackground(hwnd, dc, r, pressed);
-    // A theme without the header pin gets the button's own image instead.
-    if (kind == BTN_TOPMOST && DrawPin(hwnd, dc, r, pressed)) return;
-  } else {
-    DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
-  }
-  DrawImage(dc, s->btnImage[i], r, pressed);
+  if (!s || !g_block) return;
+  DrawButtonIn(dc, s, i, pressed, ContextFor(SlotWindow(s)));
 }
 
 int ButtonMouse(WindowSlot* s, POINT pt, UINT msg, int hotKeyButton) {

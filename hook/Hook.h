@@ -71,6 +71,15 @@ void DrawButton(HDC dc, trv::WindowSlot* slot, int index, bool pressed);
 int ButtonMouse(trv::WindowSlot* slot, POINT pt, UINT msg, int hotKeyButton);
 void FreeButtonIcons();  // the per-process icon cache, at detach
 
+// Themed parts kept per process (ThemedParts.cpp): kReady with the part's
+// premultiplied image of width x height pixels (bottom-up rows), kMissing
+// when the theme lacks the part, kUncached when the caller must draw it itself.
+enum class PartImage { kReady, kMissing, kUncached };
+PartImage ThemedPart(HWND hwnd, const wchar_t* themeClass, int part, int state, int width, int height,
+                     const uint8_t** bits);
+void ForgetThemedParts();  // the visual style changed
+void FreeThemedParts();    // at detach
+
 // Roll-up and stay-on-top (Rollup.cpp).
 void RefreshSystemMenu(trv::WindowSlot* slot);
 void ToggleTopmost(trv::WindowSlot* slot);

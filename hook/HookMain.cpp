@@ -84,7 +84,10 @@ void Attach(HINSTANCE instance) {
 
 void Detach(bool processEnding) {
   if (g_block) SweepProcessSlots(!processEnding);
-  if (!processEnding) FreeButtonIcons();
+  if (!processEnding) {
+    FreeButtonIcons();
+    FreeThemedParts();
+  }
   trv::SharedBlock* block = g_block;
   g_block = nullptr;
   if (block) UnmapViewOfFile(block);
