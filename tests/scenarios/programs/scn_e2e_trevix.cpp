@@ -11,13 +11,13 @@
 //   expect-compiles <n> <ms> [from to]  the menu is compiled n times within ms (after
 //                                     copying every file of folder <from> into <to> at once)
 //   tabs                              prints "TAB <n> <x> <y>": each tab's centre on the screen
-//   expect-page <n>                   tab n is selected, its page alone shows and fills the tab area
+//   expect-page <n>                   tab n is selected, its page alone shows, inside the tab control
 //   grip                              prints "x y", a point of the size grip on the screen
 //   expect-min-size                   the window has exactly its minimum size
 //   expect-size <w> <h>               the window is w x h
 //   size                              prints "w h" of the window
 //   caption-button <min|close>        prints "x y", a point of that caption button on the screen
-//   update-links <0|1|2|cancel>       "Update shortcuts...", that choice, OK (or Cancel)
+//   update-links <0|1|2|cancel>       "Update links...", that choice, OK (or Cancel)
 #include <windows.h>
 #include <commctrl.h>
 #include <shlobj.h>
