@@ -133,16 +133,19 @@ int FaceState(const RECT& r, bool pressed, const PaintContext& c) {
 
 int PinState(bool pressed) { return pressed ? 4 : 1; }
 
-// A 32-bit bottom-up copy of the window's pixels under r, to draw on in memory.
-struct CaptionCopy {
+// A memory DC holding a 32-bit bottom-up DIB of w x h pixels.
+struct ComposeBuffer {
   HDC mem = nullptr;
   HBITMAP dib = nullptr;
   HGDIOBJ old = nullptr;
   uint8_t* bits = nullptr;
-  int w, h;
+  int w = 0, h = 0;
 
-  CaptionCopy(HDC dc, const RECT& r) : w(r.right - r.left), h(r.bottom - r.top) {
-    mem = CreateCompatibleDC(dc);
+  bool Make(int width, int height) {
+    Free();
+    w = width;
+    h = height;
+    mem = CreateCompatibleDC(nullptr);
     BITMAPINFO bi;
     std::memset(&bi, 0, sizeof(bi));
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -153,25 +156,62 @@ struct CaptionCopy {
     bi.bmiHeader.biCompression = BI_RGB;
     void* p = nullptr;
     dib = mem ? CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &p, nullptr, 0) : nullptr;
-    if (!dib || !p) return;
+    if (!dib || !p) {
+      Free();
+      return false;
+    }
     bits = static_cast<uint8_t*>(p);
     old = SelectObject(mem, dib);
-    BitBlt(mem, 0, 0, w, h, dc, r.left, r.top, SRCCOPY);
-    GdiFlush();
+    return true;
   }
-  ~CaptionCopy() {
+  void Free() {
     if (old) SelectObject(mem, old);
     if (dib) DeleteObject(dib);
     if (mem) DeleteDC(mem);
+    *this = ComposeBuffer();
   }
-  void PutBack(HDC dc, const RECT& r) { BitBlt(dc, r.left, r.top, w, h, mem, 0, 0, SRCCOPY); }
+};
+
+// One buffer per process, kept between paints (a memory DC and a DIB cost
+// about 70 us to make under Wine); a thread that finds it in use makes its own.
+ComposeBuffer g_compose;
+volatile LONG g_composeInUse;
+
+// A copy of the window's pixels under r, to draw on in memory.
+class CaptionCopy {
+ public:
+  CaptionCopy(HDC dc, const RECT& r) : shared_(InterlockedCompareExchange(&g_composeInUse, 1, 0) == 0) {
+    int w = r.right - r.left, h = r.bottom - r.top;
+    buffer_ = shared_ ? &g_compose : &own_;
+    if (buffer_->w != w || buffer_->h != h || !buffer_->bits) buffer_->Make(w, h);
+    if (!buffer_->bits) return;
+    BitBlt(buffer_->mem, 0, 0, w, h, dc, r.left, r.top, SRCCOPY);
+    GdiFlush();
+  }
+  ~CaptionCopy() {
+    own_.Free();
+    if (shared_) InterlockedExchange(&g_composeInUse, 0);
+  }
+  CaptionCopy(const CaptionCopy&) = delete;
+  CaptionCopy& operator=(const CaptionCopy&) = delete;
+
+  uint8_t* bits() const { return buffer_->bits; }
+  HDC mem() const { return buffer_->mem; }
+  int w() const { return buffer_->w; }
+  int h() const { return buffer_->h; }
+  void PutBack(HDC dc, const RECT& r) { BitBlt(dc, r.left, r.top, w(), h(), mem(), 0, 0, SRCCOPY); }
+
+ private:
+  bool shared_;
+  ComposeBuffer own_;
+  ComposeBuffer* buffer_;
 };
 
 // The theme paints a minimise button over the copy, which loses its glyph.
 void DrawFaceDirectly(HWND hwnd, CaptionCopy& copy, int state, bool* drawn) {
   HTHEMEDATA theme = ThemeOpen(hwnd, kWindowTheme);
-  RECT local = {0, 0, copy.w, copy.h};
-  *drawn = theme && ThemeDrawBackground(theme, copy.mem, kThemePartMinButton, state, &local);
+  RECT local = {0, 0, copy.w(), copy.h()};
+  *drawn = theme && ThemeDrawBackground(theme, copy.mem(), kThemePartMinButton, state, &local);
   ThemeClose(theme);
   if (*drawn) GdiFlush();
 }
@@ -189,12 +229,12 @@ bool DrawPinDirectly(HWND hwnd, HDC dc, const RECT& r, bool pressed) {
 // image). The parts come from the per-process images where there is room.
 bool DrawThemedButton(HWND hwnd, HDC dc, const RECT& r, bool pressed, bool pin, const PaintContext& context) {
   CaptionCopy copy(dc, r);
-  if (!copy.bits) return false;
+  if (!copy.bits()) return false;
   const uint8_t* part = nullptr;
   bool faceDrawn = false;
-  switch (ThemedPart(hwnd, kWindowTheme, kThemePartMinButton, FaceState(r, pressed, context), copy.w, copy.h, &part)) {
+  switch (ThemedPart(hwnd, kWindowTheme, kThemePartMinButton, FaceState(r, pressed, context), copy.w(), copy.h(), &part)) {
     case PartImage::kReady:
-      LayOver(copy.bits, part, copy.w * copy.h);
+      LayOver(copy.bits(), part, copy.w() * copy.h());
       faceDrawn = true;
       break;
     case PartImage::kMissing:
@@ -203,14 +243,14 @@ bool DrawThemedButton(HWND hwnd, HDC dc, const RECT& r, bool pressed, bool pin, 
       DrawFaceDirectly(hwnd, copy, FaceState(r, pressed, context), &faceDrawn);
       break;
   }
-  if (faceDrawn) EraseGlyph(copy.bits, copy.w, copy.h);
+  if (faceDrawn) EraseGlyph(copy.bits(), copy.w(), copy.h());
   if (!pin) {
     if (faceDrawn) copy.PutBack(dc, r);
     return false;
   }
-  switch (ThemedPart(hwnd, kExplorerBarTheme, kThemePartHeaderPin, PinState(pressed), copy.w, copy.h, &part)) {
+  switch (ThemedPart(hwnd, kExplorerBarTheme, kThemePartHeaderPin, PinState(pressed), copy.w(), copy.h(), &part)) {
     case PartImage::kReady:
-      LayOver(copy.bits, part, copy.w * copy.h);
+      LayOver(copy.bits(), part, copy.w() * copy.h());
       copy.PutBack(dc, r);
       return true;
     case PartImage::kMissing:
@@ -250,18 +290,62 @@ HICON BuiltinIcon(int n, int size, bool* owned) {
   return static_cast<HICON>(before);
 }
 
-// The icon for image n at edge `size` from the block's image area when it
-// holds a sound one (*owned: the caller destroys it), else the library's
-// own. The area is copied first so that the control program rewriting it
-// cannot change what was checked.
+// Icons from the block's image areas, kept per process like the built-in
+// ones: by image, edge and a hash of the area's bytes, since the control
+// program may put other icons there. Entries are never reused, so no thread
+// can lose an icon it is drawing; once all are taken, icons are made per drawing.
+struct AreaIcon {
+  volatile LONG state;  // 0 free, 1 being made, 2 ready
+  int n, size;
+  uint32_t hash;
+  HICON icon;
+};
+constexpr int kAreaIcons = 8;
+AreaIcon g_areaIcons[kAreaIcons];
+
+uint32_t HashOf(const uint8_t* bytes, size_t size) {
+  uint32_t h = 2166136261u;  // FNV-1a
+  for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 16777619u;
+  return h;
+}
+
+HICON AreaIconFrom(const ImageData& img, int size) {
+  return CreateIconFromResourceEx(const_cast<BYTE*>(img.bytes), img.size, TRUE, 0x30000, size, size,
+                                  LR_DEFAULTCOLOR);
+}
+
+HICON KeptAreaIcon(int n, int size, const uint8_t* area, const ImageData& img, bool* owned) {
+  uint32_t hash = HashOf(area, kImageAreaSize);
+  for (AreaIcon& e : g_areaIcons)
+    if (e.state == 2 && e.n == n && e.size == size && e.hash == hash) return e.icon;
+  for (AreaIcon& e : g_areaIcons) {
+    if (InterlockedCompareExchange(&e.state, 1, 0) != 0) continue;
+    e.icon = AreaIconFrom(img, size);
+    if (!e.icon) {
+      InterlockedExchange(&e.state, 0);
+      return nullptr;
+    }
+    e.n = n;
+    e.size = size;
+    e.hash = hash;
+    InterlockedExchange(&e.state, 2);
+    return e.icon;
+  }
+  *owned = true;
+  return AreaIconFrom(img, size);
+}
+
+// The icon for image n at edge `size`: from the block's image area when it
+// holds a sound one, else the library's own; *owned: the caller destroys it.
+// The area is copied first so that the control program rewriting it cannot
+// change what was checked.
 HICON ButtonIcon(int n, int size, bool* owned) {
   uint8_t area[kImageAreaSize];
   std::memcpy(area, g_block->buttonImages[n], sizeof(area));
   ImageData img;
-  *owned = FindAreaImage(area, sizeof(area), size, &img) == AreaImage::kFound;
-  if (*owned)
-    return CreateIconFromResourceEx(const_cast<BYTE*>(img.bytes), img.size, TRUE, 0x30000, size, size,
-                                    LR_DEFAULTCOLOR);
+  *owned = false;
+  if (FindAreaImage(area, sizeof(area), size, &img) == AreaImage::kFound)
+    return KeptAreaIcon(n, size, area, img, owned);
   return BuiltinIcon(n, size, owned);
 }
 
@@ -406,7 +490,13 @@ void DrawButtonIn(HDC dc, WindowSlot* s, int i, bool pressed, const PaintContext
 
 }  // namespace
 
-void FreeButtonIcons() {
+void FreeButtonCaches() {
+  g_compose.Free();
+  for (AreaIcon& e : g_areaIcons) {
+    if (e.state == 2 && e.icon) DestroyIcon(e.icon);
+    e.icon = nullptr;
+    e.state = 0;
+  }
   for (auto& sizes : g_builtinIcons)
     for (HICON& icon : sizes)
       if (icon) {

@@ -69,7 +69,7 @@ void LayoutButtons(trv::WindowSlot* slot);
 void PaintButtons(trv::WindowSlot* slot);
 void DrawButton(HDC dc, trv::WindowSlot* slot, int index, bool pressed);
 int ButtonMouse(trv::WindowSlot* slot, POINT pt, UINT msg, int hotKeyButton);
-void FreeButtonIcons();  // the per-process icon cache, at detach
+void FreeButtonCaches();  // the per-process icons and compose buffer, at detach
 
 // Themed parts kept per process (ThemedParts.cpp): kReady with the part's
 // premultiplied image of width x height pixels (bottom-up rows), kMissing

@@ -85,7 +85,7 @@ void Attach(HINSTANCE instance) {
 void Detach(bool processEnding) {
   if (g_block) SweepProcessSlots(!processEnding);
   if (!processEnding) {
-    FreeButtonIcons();
+    FreeButtonCaches();
     FreeThemedParts();
   }
   trv::SharedBlock* block = g_block;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "IconFile.h"
 #include "ScenarioLib.h"
 #include "hook_common.h"
 
@@ -175,6 +176,9 @@ int RunController() {
   HANDLE mapping;
   trv::SharedBlock* block = hk::CreateBlock(&mapping);
   if (!block) return scn::Fail("memory bench: cannot create the shared block");
+  // The icon files Trevix puts into the image areas at its start.
+  trv::ReadIconFile("C:\\Trevalis\\favorite.ico", block->buttonImages[trv::IMG_FAVORITES], trv::kImageAreaSize);
+  trv::ReadIconFile("C:\\Trevalis\\recent.ico", block->buttonImages[trv::IMG_RECENT], trv::kImageAreaSize);
   Library libs[2];
   libs[0].label = "TrevixH.dll";
   libs[0].path = "C:\\Trevalis\\TrevixH.dll";

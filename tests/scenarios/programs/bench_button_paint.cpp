@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "IconFile.h"
 #include "ScenarioLib.h"
 #include "hook_common.h"
 
@@ -83,6 +84,9 @@ int main(int argc, char** argv) {
   HANDLE mapping;
   trv::SharedBlock* block = hk::CreateBlock(&mapping);
   if (!block) return scn::Fail("bench: cannot create the shared block");
+  // The icon files Trevix puts into the image areas at its start.
+  trv::ReadIconFile("C:\\Trevalis\\favorite.ico", block->buttonImages[trv::IMG_FAVORITES], trv::kImageAreaSize);
+  trv::ReadIconFile("C:\\Trevalis\\recent.ico", block->buttonImages[trv::IMG_RECENT], trv::kImageAreaSize);
   // A themed host has the theme library loaded before the hook library attaches.
   bool themeLoaded = LoadLibraryA("uxtheme.dll") != nullptr;
   HMODULE dll = LoadLibraryA(dllPath);
