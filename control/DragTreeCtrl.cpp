@@ -25,7 +25,13 @@ CDragTreeCtrl::CDragTreeCtrl() = default;
 
 CDragTreeCtrl::~CDragTreeCtrl() {
   EnableChangeWatch(false);
+  dropTargetObject_.Revoke();
   Unsubclass();
+}
+
+// The drop target comes with the first load of the store.
+void CDragTreeCtrl::OnFirstRefresh() {
+  if (subclassed_) dropTargetObject_.Register(tree());
 }
 
 void CDragTreeCtrl::SubclassWindow(HWND tree) {
@@ -118,8 +124,16 @@ LRESULT CDragTreeCtrl::OnTreeMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case kMsgStoreChanged:
       ReloadAfterChange();
       return 0;
+    case kMsgRunDrag:
+      RunDrag((IDataObject*)wParam);
+      return 0;
+    case WM_TIMER:
+      if (wParam != kDragTimer) break;
+      OnDragTimer();
+      return 0;
     case WM_DESTROY:
       EnableChangeWatch(false);
+      dropTargetObject_.Revoke();
       break;
     case WM_NCDESTROY:
       Unsubclass();

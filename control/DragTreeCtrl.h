@@ -8,7 +8,13 @@
 //   which drains every further one and reloads the root once. The store's
 //   own operations switch the watcher off around their changes.
 // - It is the drag source and drop target of the favourites drag and drop
-//   (TreeDropTarget.h, DropSource.h).
+//   (TreeDropTarget.h, DropSource.h; the tree's part is in DragTreeDrop.cpp).
+//   Items dragged inside the tree are moved or put into submenus; folders,
+//   files and shortcuts dropped from the shell become favourites; an item
+//   dragged out offers its file. While something is dragged over the tree it
+//   shows where the drop lands: an insertion line between items or a
+//   highlighted submenu, with timer 101 scrolling near the edges and opening
+//   a submenu the cursor rests on.
 //
 // Stopping the watcher sets the worker's own stop event and waits for the
 // worker to end before its handles are closed, so no thread ever touches a
@@ -17,13 +23,24 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
+#include <vector>
+
+#include "DropSource.h"
 #include "FavoritesStore.h"
+#include "TreeDropTarget.h"
 
 class CDragTreeCtrl : public trv::FavoritesStore {
  public:
   static constexpr UINT kMsgRunDrag = WM_USER + 101;       // 1125
   static constexpr UINT kMsgStoreChanged = WM_USER + 102;  // 1126
   static constexpr DWORD kChangePauseMs = 500;
+  static constexpr UINT_PTR kDragTimer = 101;
+  static constexpr UINT kDragTimerMs = 200;
+  static constexpr int kMaxDroppedPaths = 64;
+
+  // Where a drop lands relative to the drop target item.
+  enum DropPosition { kNoPosition = -1, kBefore = 0, kInto = 1, kAfter = 2 };
 
   CDragTreeCtrl();
   ~CDragTreeCtrl() override;
@@ -40,6 +57,37 @@ class CDragTreeCtrl : public trv::FavoritesStore {
   // Reloads done because the root changed outside the program.
   int outsideReloads() const { return outsideReloads_; }
 
+  // TVN_BEGINDRAG of the tree (its parent passes it on): the drag of `item`
+  // starts once the notification has returned.
+  void OnBeginDrag(HTREEITEM item);
+
+  // The drop feedback for a point in client coordinates: target item and
+  // position, insertion line, submenu highlight. No target: the target item
+  // is the dragged item (none for a drag from outside).
+  void UpdateDropPosition(POINT client);
+  HTREEITEM dropTargetItem() const { return dropTarget_; }
+  int dropPosition() const { return dropPosition_; }
+  // The item dragged inside the tree; none for a drag from outside.
+  HTREEITEM draggedItem() const { return dragged_; }
+  // For tests of the drop handling: a drag of `item` in progress.
+  void SetDraggedItem(HTREEITEM item) { dragged_ = item; }
+
+  // Carries out a drop of these paths (file names, at most 64) where the
+  // feedback last showed it: a move of the dragged item, or favourites made
+  // from what came from outside. A drop from outside without a target goes
+  // to the end of the top level.
+  void HandleDrop(const std::vector<std::string>& paths);
+
+  // The insertion line: y in screen coordinates, x from the client area's
+  // left edge (below -9999: the last one). y below -9999 erases the line.
+  void DrawInsertionLine(int x, int y);
+
+  // The drop target's calls at the start and end of a drag over the tree.
+  void OnDragEntered();
+  void OnDragLeft();
+  // The drop source's feedback: the drag image shows only over the tree.
+  void OnDragFeedback();
+
  private:
   struct Watch;
   static DWORD WINAPI WatchWorker(void* arg);
@@ -48,10 +96,31 @@ class CDragTreeCtrl : public trv::FavoritesStore {
   LRESULT OnTreeMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   void ReloadAfterChange();
   void Unsubclass();
+  void OnFirstRefresh() override;
+
+  void RunDrag(IDataObject* data);
+  void OnDragTimer();
+  void ShowDragImage(bool show);
+  void MarkDropHighlight(HTREEITEM item);
+  void ClearDropFeedback();
+  HTREEITEM AddDroppedPath(const std::string& path, HTREEITEM parent, HTREEITEM after,
+                           const std::string& folder);
 
   HWND subclassed_ = nullptr;
   WNDPROC baseProc_ = nullptr;
   HANDLE m_hChange = nullptr;  // the armed notification, while the watcher is on
   Watch* watch_ = nullptr;
   int outsideReloads_ = 0;
+
+  COleDropSourceVM dropSource_{this};
+  CTreeDropTarget dropTargetObject_{this};
+  HIMAGELIST dragImage_ = nullptr;
+  int dragImageHidden_ = 1;
+  HTREEITEM dropTarget_ = nullptr;
+  HTREEITEM dragged_ = nullptr;
+  int dropPosition_ = kNoPosition;
+  int lineX_ = 0;
+  int lineY_ = -10001;  // below -9999: no line drawn
+  POINT timerCursor_ = {0, 0};
+  int stillTicks_ = 0;
 };

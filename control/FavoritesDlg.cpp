@@ -283,6 +283,9 @@ bool CFavoritesDlg::OnNotify(int id, NMHDR* header, LRESULT& result) {
     case NM_DBLCLK:
       EditSelected();
       return true;
+    case TVN_BEGINDRAGA:
+      tree_.OnBeginDrag(((NMTREEVIEWA*)header)->itemNew.hItem);
+      return true;
   }
   return false;
 }
@@ -312,12 +315,17 @@ bool CFavoritesDlg::OnBeginLabelEdit(const NMTVDISPINFOA* info) {
   return true;
 }
 
-// The store sets the new label itself once the file is renamed.
+// The store sets the new label itself once the file is renamed. The failure
+// box takes the focus from the label editor, and a tree may end the editing
+// once more for that (Wine's does): that second end is not a second rename.
 void CFavoritesDlg::OnEndLabelEdit(const NMTVDISPINFOA* info) {
+  if (endingLabelEdit_) return;
+  endingLabelEdit_ = true;
   if (info->item.pszText && !tree_.RenameItem(info->item.hItem, info->item.pszText)) {
     std::string text = framework::LoadResString(IDS_RENAME_FAILED);
     MessageBoxA(hwnd(), text.c_str(), nullptr, MB_OK | MB_ICONSTOP);
   }
+  endingLabelEdit_ = false;
   UpdateDescription();
 }
 

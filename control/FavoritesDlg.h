@@ -69,6 +69,7 @@ class CFavoritesDlg : public ControlPage, public FavoritesPageLink {
   CTrevixDlg& owner_;
   CDragTreeCtrl tree_;
   HIMAGELIST images_ = nullptr;
+  bool endingLabelEdit_ = false;
 };
 
 // The page table's factory (TrevixDlg.cpp).

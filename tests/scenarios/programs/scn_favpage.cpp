@@ -17,6 +17,8 @@
 //                                   box answered (none: no box may show)
 //   expect-tree <labels>            the hierarchy as "A|B[C|D]|E"
 //   expect-menu <target>            the compiled menu's path table holds <target>
+//   point <label> <top|middle|bottom>
+//                                   prints "x y": that point of the item's text on the screen
 //   copy-in <file> <folder> <labels>
 //                                   copies a file into the store, as another program
 //                                   would, and waits for the tree to show <labels>;
@@ -278,6 +280,26 @@ int CopyIn(const Page& p, const char* file, const char* folder, const char* want
   return scn::Fail("tree is \"%s\", expected \"%s\"", have.c_str(), want);
 }
 
+int PrintPoint(const Page& p, const char* label, const char* where) {
+  HTREEITEM item = FindItem(p, label);
+  if (!item) return scn::Fail("no %s", label);
+  RECT r = {};
+  std::memcpy(&r, &item, sizeof item);  // TVM_GETITEMRECT takes the item in the rectangle
+  scn::RemoteBuffer rb(p.process, sizeof r);
+  DWORD_PTR ok = 0;
+  if (!rb.ok() || !rb.Write(&r, sizeof r) ||
+      !SendMessageTimeoutA(p.tree, TVM_GETITEMRECT, TRUE, (LPARAM)rb.address(), SMTO_NORMAL, 5000,
+                           &ok) ||
+      !ok || !rb.Read(&r, sizeof r))
+    return scn::Fail("no rectangle for %s", label);
+  POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  if (!std::strcmp(where, "top")) at.y = r.top + 1;
+  if (!std::strcmp(where, "bottom")) at.y = r.bottom - 2;
+  ClientToScreen(p.tree, &at);
+  std::printf("%ld %ld\n", at.x, at.y);
+  return 0;
+}
+
 int ExpectMenu(const char* target) {
   std::unique_ptr<trv::SharedBlock> b(new trv::SharedBlock);
   if (!scn::ReadSharedBlock(b.get())) return scn::Fail("no shared block");
@@ -327,6 +349,7 @@ int main(int argc, char** argv) {
   }
   if (cmd == "switch-root" && argc == 4) return SwitchRoot(p, argv[2], argv[3]);
   if (cmd == "expect-tree" && argc == 3) return ExpectTree(p, argv[2]);
+  if (cmd == "point" && argc == 4) return PrintPoint(p, argv[2], argv[3]);
   if (cmd == "copy-in" && argc == 5 && std::strrchr(argv[2], '\\'))
     return CopyIn(p, argv[2], argv[3], argv[4]);
   return scn::Fail("usage: see the head of scn_favpage.cpp");
