@@ -107,6 +107,11 @@ void CDragTreeCtrl::ReloadAfterChange() {
   MSG pending;
   while (PeekMessageA(&pending, tree(), kMsgStoreChanged, kMsgStoreChanged, PM_REMOVE)) {
   }
+  // A reload may remove the items a drag refers to: it waits for the drag's end.
+  if (dragged_ || dragOverTree_) {
+    reloadAfterDrag_ = true;
+    return;
+  }
   ++outsideReloads_;
   Refresh(nullptr, nullptr, 0);
 }

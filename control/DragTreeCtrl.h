@@ -103,6 +103,7 @@ class CDragTreeCtrl : public trv::FavoritesStore {
   void ShowDragImage(bool show);
   void MarkDropHighlight(HTREEITEM item);
   void ClearDropFeedback();
+  void ReloadIfDeferred();
   HTREEITEM AddDroppedPath(const std::string& path, HTREEITEM parent, HTREEITEM after,
                            const std::string& folder);
 
@@ -123,4 +124,6 @@ class CDragTreeCtrl : public trv::FavoritesStore {
   int lineY_ = -10001;  // below -9999: no line drawn
   POINT timerCursor_ = {0, 0};
   int stillTicks_ = 0;
+  bool dragOverTree_ = false;
+  bool reloadAfterDrag_ = false;
 };

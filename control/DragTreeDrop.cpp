@@ -81,6 +81,13 @@ void CDragTreeCtrl::RunDrag(IDataObject* data) {
   dragImageHidden_ = 1;
   if (dragImage_) ImageList_Destroy(dragImage_);
   dragImage_ = nullptr;
+  ReloadIfDeferred();
+}
+
+void CDragTreeCtrl::ReloadIfDeferred() {
+  if (!reloadAfterDrag_ || dragged_ || dragOverTree_) return;
+  reloadAfterDrag_ = false;
+  PostMessageA(tree(), kMsgStoreChanged, 0, 0);
 }
 
 void CDragTreeCtrl::OnDragFeedback() {
@@ -124,6 +131,7 @@ void CDragTreeCtrl::ClearDropFeedback() {
 }
 
 void CDragTreeCtrl::OnDragEntered() {
+  dragOverTree_ = true;
   stillTicks_ = 0;
   SetTimer(tree(), kDragTimer, kDragTimerMs, nullptr);
 }
@@ -141,6 +149,8 @@ void CDragTreeCtrl::OnDragLeft() {
   }
   dropTarget_ = nullptr;
   dropPosition_ = kNoPosition;
+  dragOverTree_ = false;
+  ReloadIfDeferred();
 }
 
 void CDragTreeCtrl::UpdateDropPosition(POINT client) {
@@ -288,6 +298,8 @@ void CDragTreeCtrl::OnDragTimer() {
 
 void CDragTreeCtrl::HandleDrop(const std::vector<std::string>& paths) {
   ClearDropFeedback();
+  dragOverTree_ = false;
+  ReloadIfDeferred();  // posted: it runs after this drop
   trv::FavTree t(tree());
   bool fromTree = dragged_ != nullptr;
   bool hasTarget = dropTarget_ && dropTarget_ != dragged_ && dropPosition_ != kNoPosition;

@@ -20,7 +20,8 @@ STDMETHODIMP_(ULONG) COleDropSourceVM::AddRef() { return InterlockedIncrement(&r
 STDMETHODIMP_(ULONG) COleDropSourceVM::Release() { return InterlockedDecrement(&refs_); }
 
 STDMETHODIMP COleDropSourceVM::QueryContinueDrag(BOOL escapePressed, DWORD keyState) {
-  if (escapePressed) return DRAGDROP_S_CANCEL;
+  // A drag with the left button: Escape or the right button cancels it.
+  if (escapePressed || (keyState & MK_RBUTTON)) return DRAGDROP_S_CANCEL;
   if (!(keyState & MK_LBUTTON)) return DRAGDROP_S_DROP;
   return S_OK;
 }

@@ -19,7 +19,7 @@ class COleDropSourceVM : public IDropSource {
   STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
   STDMETHODIMP_(ULONG) AddRef() override;
   STDMETHODIMP_(ULONG) Release() override;
-  // Escape cancels, releasing the left button drops.
+  // Escape or the right button cancels, releasing the left button drops.
   STDMETHODIMP QueryContinueDrag(BOOL escapePressed, DWORD keyState) override;
   // Moves the drag image with the cursor while it is over the tree.
   STDMETHODIMP GiveFeedback(DWORD effect) override;

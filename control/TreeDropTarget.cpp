@@ -180,7 +180,10 @@ STDMETHODIMP CTreeDropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effe
   std::vector<std::string> paths = PathsOf(data);
   DWORD allowed = effect ? *effect : DROPEFFECT_NONE;
   if (effect) *effect = DROPEFFECT_NONE;
-  if (paths.empty() || !(allowed & effect_)) return S_OK;
+  if (paths.empty() || !(allowed & effect_)) {
+    tree_->OnDragLeft();  // the drag is over all the same
+    return S_OK;
+  }
   tree_->HandleDrop(paths);
   InvalidateRect(tree_->tree(), nullptr, TRUE);
   if (effect) *effect = allowed & effect_;

@@ -9,6 +9,7 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -394,4 +395,27 @@ WTEST(DragDrop, TheDragPayloadIsTheItemsFile) {
   WCHECK_EQ(listed[0].cfFormat, (CLIPFORMAT)CF_HDROP);
   formats->Release();
   WCHECK_EQ(data->Release(), 0u);
+}
+
+WTEST(DragDrop, AReloadWaitsForTheDragToEnd) {
+  DropTree d;
+  FillAlphaSubBeta(d);
+  auto pump = [](DWORD ms, const std::function<bool()>& done) {
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      if (done && done()) return true;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return false;
+  };
+  d.tree.OnDragEntered();
+  d.dir.MakeFile("Late.QZ09", "C:\\late");
+  pump(1500, nullptr);
+  WCHECK_EQ(d.tree.outsideReloads(), 0);
+  WCHECK(d.Find("Late") == nullptr);
+  d.tree.OnDragLeft();
+  WCHECK(pump(5000, [&] { return d.tree.outsideReloads() == 1; }));
+  WCHECK(d.Find("Late") != nullptr);
 }
