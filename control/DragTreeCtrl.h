@@ -6,7 +6,9 @@
 //   notification has one worker thread; when the root changes, the worker
 //   waits 500 ms for the burst to end and posts kMsgStoreChanged to the tree,
 //   which drains every further one and reloads the root once. The store's
-//   own operations switch the watcher off around their changes.
+//   own operations switch the watcher off around their changes; a change
+//   already seen when they do is still reloaded afterwards, and one seen
+//   during a drag is reloaded when the drag is over.
 // - It is the drag source and drop target of the favourites drag and drop
 //   (TreeDropTarget.h, DropSource.h; the tree's part is in DragTreeDrop.cpp).
 //   Items dragged inside the tree are moved or put into submenus; folders,
