@@ -91,9 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool trayRead = ReadPathTableString(region.get(), regionSize, table, id, &trayTarget);
     FUZZ_CHECK(!trayRead || (target && trayTarget == target));
     if (!target) continue;
-    // The tray menu takes targets of 1 to 259 characters, the hook library up to 279.
+    // The tray menu and the hook library both take targets of up to 279
+    // characters; the tray menu skips empty ones.
     size_t length = std::strlen(target);
-    FUZZ_CHECK(trayRead == (length > 0 && length <= 259));
+    FUZZ_CHECK(trayRead == (length > 0 && length <= 279));
     size_t at = size_t(reinterpret_cast<const uint8_t*>(target) - region.get());
     FUZZ_CHECK(at < regionSize && std::memchr(target, 0, regionSize - at) != nullptr);
   }
