@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "ComObject.h"
 #include "DragTreeCtrl.h"
 
 STDMETHODIMP COleDropSourceVM::QueryInterface(REFIID iid, void** out) {
@@ -60,26 +61,10 @@ HGLOBAL CopyGlobal(HGLOBAL source) {
 }
 
 // Enumerates the one format the data offers.
-class SingleFormatEnum : public IEnumFORMATETC {
+class SingleFormatEnum : public ComObject<IEnumFORMATETC, &IID_IEnumFORMATETC> {
  public:
   explicit SingleFormatEnum(ULONG position = 0) : position_(position) {}
 
-  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IEnumFORMATETC)) {
-      *out = static_cast<IEnumFORMATETC*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&refs_); }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = InterlockedDecrement(&refs_);
-    if (left == 0) delete this;
-    return left;
-  }
   STDMETHODIMP Next(ULONG count, FORMATETC* out, ULONG* fetched) override {
     if (!out || (count > 1 && !fetched)) return E_INVALIDARG;
     ULONG given = 0;
@@ -107,31 +92,14 @@ class SingleFormatEnum : public IEnumFORMATETC {
   }
 
  private:
-  virtual ~SingleFormatEnum() = default;
-  LONG refs_ = 1;
+  ~SingleFormatEnum() override = default;
   ULONG position_;
 };
 
-class FileDropData : public IDataObject {
+class FileDropData : public ComObject<IDataObject, &IID_IDataObject> {
  public:
   explicit FileDropData(HGLOBAL drop) : drop_(drop) {}
 
-  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDataObject)) {
-      *out = static_cast<IDataObject*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&refs_); }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = InterlockedDecrement(&refs_);
-    if (left == 0) delete this;
-    return left;
-  }
 
   STDMETHODIMP GetData(FORMATETC* format, STGMEDIUM* medium) override {
     if (!medium) return E_POINTER;
@@ -168,8 +136,7 @@ class FileDropData : public IDataObject {
   STDMETHODIMP EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
  private:
-  virtual ~FileDropData() { GlobalFree(drop_); }
-  LONG refs_ = 1;
+  ~FileDropData() override { GlobalFree(drop_); }
   HGLOBAL drop_;
 };
 

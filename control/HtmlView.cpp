@@ -1,5 +1,7 @@
 #include "HtmlView.h"
 
+#include "ComObject.h"
+
 #include <exdisp.h>
 #include <mshtml.h>
 #include <ole2.h>
@@ -54,26 +56,10 @@ BSTR ToBstr(const std::string& text) {
 
 // The handler object of an element's onclick property: the document calls
 // Invoke with DISPID_VALUE on a click.
-class ClickHandler final : public IDispatch {
+class ClickHandler final : public ComObject<IDispatch, &IID_IDispatch> {
  public:
   explicit ClickHandler(std::function<void()> onClick) : onClick_(std::move(onClick)) {}
 
-  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch)) {
-      *out = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&refs_); }
-  STDMETHODIMP_(ULONG) Release() override {
-    LONG refs = InterlockedDecrement(&refs_);
-    if (refs == 0) delete this;
-    return refs;
-  }
   STDMETHODIMP GetTypeInfoCount(UINT* count) override {
     if (count) *count = 0;
     return S_OK;
@@ -95,8 +81,7 @@ class ClickHandler final : public IDispatch {
   }
 
  private:
-  ~ClickHandler() = default;
-  LONG refs_ = 1;
+  ~ClickHandler() override = default;
   std::function<void()> onClick_;
 };
 
