@@ -16,6 +16,8 @@
 #include "FavoritesStore.h"
 #include "Shortcuts.h"
 
+#include "BenchClock.h"
+
 namespace {
 
 constexpr int kRuns = 9;
@@ -24,22 +26,6 @@ struct Leaf {
   std::string path;
   bool shortcut;
 };
-
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return double(t.QuadPart) * 1000.0 / double(frequency.QuadPart);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 bool WriteText(const std::string& path, const std::string& text) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -200,11 +186,11 @@ int Run() {
 
   std::vector<double> compile, read;
   for (int i = 0; i < kRuns; ++i) {
-    double t0 = Now();
+    double t0 = Millis();
     trv::CompileFavoritesMenu(store, block);
-    double t1 = Now();
+    double t1 = Millis();
     ReadAll(leaves);
-    double t2 = Now();
+    double t2 = Millis();
     compile.push_back(t1 - t0);
     read.push_back(t2 - t1);
   }

@@ -19,25 +19,11 @@
 #include "Settings_win.h"
 #include "SettingsFile.h"
 
+#include "BenchClock.h"
+
 namespace {
 
 constexpr int kBatches = 9;
-
-double Micros() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return double(t.QuadPart) * 1e6 / double(frequency.QuadPart);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 void FillBlock(trv::SharedBlock* b) {
   b->nMaxRecent = trv::kMaxRecentDirs;

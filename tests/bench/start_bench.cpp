@@ -17,28 +17,14 @@
 #include "ScenarioLib.h"
 #include "hook_common.h"
 
+#include "BenchClock.h"
+
 namespace {
 
 constexpr DWORD kTimeoutMs = 30000;
 const char kTrayClass[] = "__winex11_standalone_tray";
 const char kTrayIconClass[] = "__winex11_tray_icon";
 const char kDialogTitle[] = "bench: minimal dialog";
-
-double Millis() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return double(t.QuadPart) * 1e3 / double(frequency.QuadPart);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // Icons in Wine's notification area (a stand-alone tray window without a
 // window manager's tray).
