@@ -113,7 +113,7 @@ class ModalDriver {
  public:
   typedef std::function<bool()> Step;
 
-  explicit ModalDriver(std::vector<Step> steps, DWORD limitMs = 15000)
+  explicit ModalDriver(std::vector<Step> steps, DWORD limitMs = 45000)
       : steps_(std::move(steps)), deadline_(GetTickCount() + limitMs) {
     Current() = this;
     timer_ = SetTimer(nullptr, 0, 50, Tick);

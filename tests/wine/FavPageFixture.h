@@ -186,7 +186,7 @@ inline void AnswerMessageBox(std::vector<ModalDriver::Step>& steps, HWND& box, i
 // ran and the command returned before the driver had to cancel what was left
 // open (an unexpected dialog).
 inline bool Drive(std::vector<ModalDriver::Step> steps, const std::function<void()>& command) {
-  constexpr DWORD kLimitMs = 15000;
+  constexpr DWORD kLimitMs = 45000;  // a bound for hangs; a loaded machine can be slow
   ModalDriver driver(std::move(steps), kLimitMs);
   DWORD start = GetTickCount();
   command();
