@@ -68,6 +68,8 @@ class HotKeyPageLink {
 class FavoritesPageLink {
  public:
   virtual trv::FavoritesStore& Store() = 0;
+  // Once, when the control window is first shown.
+  virtual void PrepareToShow() = 0;
 
  protected:
   ~FavoritesPageLink() = default;

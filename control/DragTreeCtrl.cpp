@@ -29,8 +29,7 @@ CDragTreeCtrl::~CDragTreeCtrl() {
   Unsubclass();
 }
 
-// The drop target comes with the first load of the store.
-void CDragTreeCtrl::OnFirstRefresh() {
+void CDragTreeCtrl::RegisterDropTarget() {
   if (subclassed_) dropTargetObject_.Register(tree());
 }
 

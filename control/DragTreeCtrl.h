@@ -59,6 +59,10 @@ class CDragTreeCtrl : public trv::FavoritesStore {
   // Reloads done because the root changed outside the program.
   int outsideReloads() const { return outsideReloads_; }
 
+  // Makes the subclassed tree a drop target (once). Registering starts OLE's
+  // drag-and-drop machinery, so the page does it when it is first shown.
+  void RegisterDropTarget();
+
   // TVN_BEGINDRAG of the tree (its parent passes it on): the drag of `item`
   // starts once the notification has returned.
   void OnBeginDrag(HTREEITEM item);
@@ -98,7 +102,6 @@ class CDragTreeCtrl : public trv::FavoritesStore {
   LRESULT OnTreeMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   void ReloadAfterChange();
   void Unsubclass();
-  void OnFirstRefresh() override;
 
   void RunDrag(IDataObject* data);
   void OnDragTimer();

@@ -85,7 +85,6 @@ bool CFavoritesDlg::OnInit() {
   tree_.SubclassWindow(Item(IDC_FAV_TREE));
   tree_.SetRoot(owner_.ConfigFolder());
   tree_.SetBlockSource(&TheApp().block);
-  BuildImageList();
   // The load compiles the menu too when a block exists.
   tree_.Refresh(nullptr, nullptr, 0);
 
@@ -102,6 +101,11 @@ void CFavoritesDlg::SettleConfigFolder() {
   owner_.SetConfigFolder(choice.path);
   if (choice.created) app.configFolderCreated = true;
   owner_.LoadSettings();
+}
+
+void CFavoritesDlg::PrepareToShow() {
+  if (!images_) BuildImageList();
+  tree_.RegisterDropTarget();
 }
 
 void CFavoritesDlg::BuildImageList() {

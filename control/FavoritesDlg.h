@@ -30,6 +30,10 @@ class CFavoritesDlg : public ControlPage, public FavoritesPageLink {
   // box and enables the commands that apply to it.
   void UpdateDescription(HTREEITEM item = nullptr);
 
+  // What only a visible page needs, done when the control window is first
+  // shown rather than at start-up: the tree's images and its drop target.
+  void PrepareToShow() override;
+
  protected:
   bool OnInit() override;
   bool OnCommand(int code, int id, HWND control) override;

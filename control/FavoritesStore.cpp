@@ -141,10 +141,6 @@ bool FavoritesStore::Refresh(HTREEITEM parent, const char* folder, int linkMode)
     }
     ok = RefreshLevel(parent, dir, linkMode);
   }
-  if (!refreshedOnce_) {
-    refreshedOnce_ = true;
-    OnFirstRefresh();
-  }
   CompileIfBlock();  // once for the whole reload, not per level
   return ok;
 }

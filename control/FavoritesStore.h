@@ -6,8 +6,7 @@
 // they were and tells why through lastError().
 //
 // The favourites tree control builds on this class: it overrides
-// EnableChangeWatch (its folder watcher) and OnFirstRefresh (drop target),
-// and may override ReportMoveFailed. Operations run on the UI thread; COM
+// EnableChangeWatch (its folder watcher) and may override ReportMoveFailed. Operations run on the UI thread; COM
 // must be initialised there (shortcuts are shell-link objects).
 //
 // Paths are at most 259 characters, a level holds at most 256 numbered items
@@ -103,8 +102,6 @@ class FavoritesStore {
  protected:
   // The folder watcher; the store switches it off around its own changes.
   virtual void EnableChangeWatch(bool on) {}
-  // Once, at the end of the first Refresh.
-  virtual void OnFirstRefresh() {}
   // A move failed: message box with string 32774 and the stop icon.
   virtual void ReportMoveFailed();
 
@@ -149,7 +146,6 @@ class FavoritesStore {
   HANDLE menuMutex_ = nullptr;
   StoreError lastError_ = StoreError::kNone;
   int watchPauses_ = 0;
-  bool refreshedOnce_ = false;
 };
 
 }  // namespace trv

@@ -62,8 +62,9 @@ HeaderDlg::~HeaderDlg() {
   if (titleFont_) DeleteObject(titleFont_);
 }
 
-bool HeaderDlg::OnInit() {
-  Dialog::OnInit();
+void HeaderDlg::LoadPage() {
+  if (pageLoaded_) return;
+  pageLoaded_ = true;
   std::string info = programFolder_ + "info\\info.htm";
   if (IsFile(info)) installedPage_ = info;
 
@@ -72,7 +73,6 @@ bool HeaderDlg::OnInit() {
                     : !builtIn.empty()      ? "res://" + builtIn + "/" + std::to_string(IDR_HTML_HEADER)
                                             : "";
   if (url.empty() || !ShowHtml(url)) ShowPlainText();
-  return true;
 }
 
 bool HeaderDlg::ShowHtml(const std::string& url) {

@@ -25,13 +25,15 @@ class HeaderDlg : public framework::Dialog {
   explicit HeaderDlg(std::string programFolder);
   ~HeaderDlg() override;
 
+  // Loads the page into the panel, once. The HTML engine is costly to start,
+  // so the control window calls this when it is first shown, not at start-up.
+  void LoadPage();
   // The installed page's path, or empty when the built-in page is shown.
   const std::string& InstalledPage() const { return installedPage_; }
   // True when the HTML view shows the page, false for the plain-text view.
   bool ShowsHtml() const { return view_ != nullptr; }
 
  protected:
-  bool OnInit() override;
   INT_PTR OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   bool OnCommand(int code, int id, HWND control) override;
   void OnSize(UINT type, int cx, int cy) override;
@@ -49,6 +51,7 @@ class HeaderDlg : public framework::Dialog {
 
   std::string programFolder_;
   std::string installedPage_;
+  bool pageLoaded_ = false;
   std::unique_ptr<HtmlView> view_;
   HFONT titleFont_ = nullptr;
 };

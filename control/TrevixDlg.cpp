@@ -547,8 +547,21 @@ INT_PTR CTrevixDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       Paint();
       return TRUE;
+    case WM_SHOWWINDOW:
+      if (wParam) PrepareFirstShow();
+      break;
   }
   return Dialog::OnMessage(msg, wParam, lParam);
+}
+
+// The window starts hidden, and most starts (at logon) never show it: what
+// only a visible window needs waits for the first show, so the tray icon
+// comes sooner.
+void CTrevixDlg::PrepareFirstShow() {
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  if (header_) header_->LoadPage();
+  if (favoritesPage_) favoritesPage_->PrepareToShow();
 }
 
 bool CTrevixDlg::InSizeGrip(LPARAM screenPoint) const {

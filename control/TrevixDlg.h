@@ -19,6 +19,8 @@
 #include "SharedBlock.h"
 #include "TrayIcon.h"
 
+class HeaderDlg;
+
 class CTrevixDlg : public framework::Dialog {
  public:
   enum class TrayMode { kRefresh, kRemove };
@@ -99,14 +101,16 @@ class CTrevixDlg : public framework::Dialog {
   void EnforceMinimumSize(WINDOWPOS* pos);
   bool InSizeGrip(LPARAM screenPoint) const;
   void Paint();
+  void PrepareFirstShow();
   trv::PageChecks CurrentPageChecks() const;
 
   std::vector<std::unique_ptr<ControlPage>> pages_;  // in tab order
-  std::unique_ptr<framework::Dialog> header_;
+  std::unique_ptr<HeaderDlg> header_;
   SettingsPageLink* settingsPage_ = nullptr;
   HotKeyPageLink* hotKeyPage_ = nullptr;
   FavoritesPageLink* favoritesPage_ = nullptr;
   std::string configFolder_;
+  bool shownOnce_ = false;
   bool trayIconChecked_ = true;  // the settings page's check box until it registers
   int headerWidth_ = -1;
   TrayIcon trayIcon_;

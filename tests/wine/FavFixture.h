@@ -21,11 +21,9 @@ class TestStore : public trv::FavoritesStore {
  public:
   int moveReports = 0;
   int watchOff = 0, watchOn = 0;
-  int firstRefreshes = 0;
 
  protected:
   void EnableChangeWatch(bool on) override { ++(on ? watchOn : watchOff); }
-  void OnFirstRefresh() override { ++firstRefreshes; }
   void ReportMoveFailed() override { ++moveReports; }
 };
 

@@ -16,7 +16,9 @@ WTEST(FavoritesPage, InitSettlesTheFolderLoadsAndDescribesTheFirstFavourite) {
   WCHECK_STRING(w.Status(), S(IDS_STATUS_READY));
   WCHECK(w.MenuHolds("C:\\alpha"));
   WCHECK(w.tree().Watching());
-  // The images follow the kinds.
+  // The images follow the kinds; they come with the window's first show.
+  WCHECK(TreeView_GetImageList(w.treeWnd(), TVSIL_NORMAL) == nullptr);
+  ShowWindow(w.dlg.hwnd(), SW_SHOWNA);
   WCHECK(TreeView_GetImageList(w.treeWnd(), TVSIL_NORMAL) != nullptr);
   WCHECK_EQ(ImageList_GetImageCount(TreeView_GetImageList(w.treeWnd(), TVSIL_NORMAL)), 5);
 }

@@ -64,7 +64,6 @@ WTEST(FavStore, RefreshLoadsAStoreMadeByHand) {
   WCHECK_STR(f.Names().c_str(),
              "---.QZ03|Docs.lnk|Foreign.lnk|Music.QZff|Note.lnk|Odd.QZzz|Pics 1.QZff|Pics.QZff|"
              "Work.QZ04|a%3Ab.QZ01|broken.lnk|settings.cfg");
-  WCHECK_EQ(f.store.firstRefreshes, 1);
   WCHECK_EQ(f.store.watchOff, 1);
   WCHECK_EQ(f.store.watchOn, 1);
 
@@ -73,7 +72,6 @@ WTEST(FavStore, RefreshLoadsAStoreMadeByHand) {
   WCHECK_STR(f.Dump().c_str(),
              "Foreign/1#0 Note/1#0 a:b/3#1 Docs/0#2 ---/4#3 Work/2#4[Inner/3#0] "
              "Music/2#255 Pics/2#255 Pics 1/2#255");
-  WCHECK_EQ(f.store.firstRefreshes, 1);
 }
 
 WTEST(FavStore, HandMadeNamesTakeTheEncodedForm) {

@@ -54,6 +54,7 @@ struct Panel {
   explicit Panel(const std::string& programFolder) {
     dlg = CreateHeaderPanel(host.hwnd, programFolder);
     WCHECK(dlg != nullptr);
+    if (dlg) dlg->LoadPage();
   }
   HWND hwnd() const { return dlg ? dlg->hwnd() : nullptr; }
   std::string Title() const { return wtest::ItemText(hwnd(), IDC_HEADER_TITLE); }
