@@ -6,6 +6,7 @@
 #include "ButtonLayout.h"
 #include "GlyphErase.h"
 #include "Hook.h"
+#include "MemoryCanvas.h"
 #include "PixelBlend.h"
 #include "Theme.h"
 
@@ -133,48 +134,9 @@ int FaceState(const RECT& r, bool pressed, const PaintContext& c) {
 
 int PinState(bool pressed) { return pressed ? 4 : 1; }
 
-// A memory DC holding a 32-bit bottom-up DIB of w x h pixels.
-struct ComposeBuffer {
-  HDC mem = nullptr;
-  HBITMAP dib = nullptr;
-  HGDIOBJ old = nullptr;
-  uint8_t* bits = nullptr;
-  int w = 0, h = 0;
-
-  bool Make(int width, int height) {
-    Free();
-    w = width;
-    h = height;
-    mem = CreateCompatibleDC(nullptr);
-    BITMAPINFO bi;
-    std::memset(&bi, 0, sizeof(bi));
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = h;  // bottom-up
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* p = nullptr;
-    dib = mem ? CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &p, nullptr, 0) : nullptr;
-    if (!dib || !p) {
-      Free();
-      return false;
-    }
-    bits = static_cast<uint8_t*>(p);
-    old = SelectObject(mem, dib);
-    return true;
-  }
-  void Free() {
-    if (old) SelectObject(mem, old);
-    if (dib) DeleteObject(dib);
-    if (mem) DeleteDC(mem);
-    *this = ComposeBuffer();
-  }
-};
-
 // One buffer per process, kept between paints (a memory DC and a DIB cost
 // about 70 us to make under Wine); a thread that finds it in use makes its own.
-ComposeBuffer g_compose;
+MemoryCanvas g_compose;
 volatile LONG g_composeInUse;
 
 // A copy of the window's pixels under r, to draw on in memory.
@@ -203,8 +165,8 @@ class CaptionCopy {
 
  private:
   bool shared_;
-  ComposeBuffer own_;
-  ComposeBuffer* buffer_;
+  MemoryCanvas own_;
+  MemoryCanvas* buffer_;
 };
 
 // The theme paints a minimise button over the copy, which loses its glyph.
@@ -225,9 +187,11 @@ bool DrawPinDirectly(HWND hwnd, HDC dc, const RECT& r, bool pressed) {
 }
 
 // The face of a themed button over the caption, and for stay-on-top the pin
-// over it; true when the pin was drawn (else the caller draws the button's
-// image). The parts come from the per-process images where there is room.
-bool DrawThemedButton(HWND hwnd, HDC dc, const RECT& r, bool pressed, bool pin, const PaintContext& context) {
+// over it, else the kept icon (when there is one); true when the pin or the
+// icon was drawn (else the caller draws the button's image). The parts come
+// from the per-process images where there is room.
+bool DrawThemedButton(HWND hwnd, HDC dc, const RECT& r, bool pressed, bool pin, const PaintContext& context,
+                      const PlacedIcon* keptIcon) {
   CaptionCopy copy(dc, r);
   if (!copy.bits()) return false;
   const uint8_t* part = nullptr;
@@ -244,22 +208,23 @@ bool DrawThemedButton(HWND hwnd, HDC dc, const RECT& r, bool pressed, bool pin, 
       break;
   }
   if (faceDrawn) EraseGlyph(copy.bits(), copy.w(), copy.h());
-  if (!pin) {
-    if (faceDrawn) copy.PutBack(dc, r);
-    return false;
+  if (pin) {
+    switch (ThemedPart(hwnd, kExplorerBarTheme, kThemePartHeaderPin, PinState(pressed), copy.w(), copy.h(), &part)) {
+      case PartImage::kReady:
+        LayOver(copy.bits(), part, copy.w() * copy.h());
+        copy.PutBack(dc, r);
+        return true;
+      case PartImage::kMissing:
+        break;  // the button's own image instead
+      case PartImage::kUncached:
+        if (faceDrawn) copy.PutBack(dc, r);
+        return DrawPinDirectly(hwnd, dc, r, pressed);
+    }
   }
-  switch (ThemedPart(hwnd, kExplorerBarTheme, kThemePartHeaderPin, PinState(pressed), copy.w(), copy.h(), &part)) {
-    case PartImage::kReady:
-      LayOver(copy.bits(), part, copy.w() * copy.h());
-      copy.PutBack(dc, r);
-      return true;
-    case PartImage::kMissing:
-      if (faceDrawn) copy.PutBack(dc, r);
-      return false;
-    default:
-      if (faceDrawn) copy.PutBack(dc, r);
-      return DrawPinDirectly(hwnd, dc, r, pressed);
-  }
+  bool laid = keptIcon && LayKeptIcon(copy.bits(), copy.w(), copy.h(), keptIcon->x - r.left, keptIcon->y - r.top,
+                                      *keptIcon);
+  if (faceDrawn || laid) copy.PutBack(dc, r);
+  return laid;
 }
 
 // The library's own icons, loaded once per process at each edge drawn
@@ -349,18 +314,19 @@ HICON ButtonIcon(int n, int size, bool* owned) {
   return BuiltinIcon(n, size, owned);
 }
 
-void DrawImage(HDC dc, int n, const RECT& r, bool pressed) {
-  if (n < 0 || n >= kImageAreaCount) return;  // 255 (none) or junk
+// Which icon image n shows on a button at r, and where; a null icon for
+// none. *owned: made for this one drawing, the caller destroys it.
+PlacedIcon PlaceIcon(int n, const RECT& r, bool pressed, bool* owned) {
+  PlacedIcon p = {};
+  *owned = false;
+  if (n < 0 || n >= kImageAreaCount) return p;  // 255 (none) or junk
   int h = r.bottom - r.top;
-  int size = IconSizeFor(h);
-  bool owned = false;
-  HICON icon = ButtonIcon(n, size, &owned);
-  if (!icon) return;
+  p.size = IconSizeFor(h);
+  p.icon = ButtonIcon(n, p.size, owned);
   int shift = pressed ? 1 : 0;
-  int x = (r.left + r.right - size) / 2 + shift;
-  int y = r.top + (h - size) / 2 + shift;
-  DrawIconEx(dc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL);
-  if (owned) DestroyIcon(icon);
+  p.x = (r.left + r.right - p.size) / 2 + shift;
+  p.y = r.top + (h - p.size) / 2 + shift;
+  return p;
 }
 
 void RedrawButton(WindowSlot* s, HWND hwnd, int index, bool pressed) {
@@ -479,18 +445,25 @@ void DrawButtonIn(HDC dc, WindowSlot* s, int i, bool pressed, const PaintContext
   uint8_t kind = s->btnKind[i];
   RECT r = ToRect(s->rcButton[i]);
   if (kind == BTN_TOPMOST && s->btnImage[i] == IMG_TOPMOST_ON) pressed = true;
+  bool owned = false;
+  PlacedIcon icon = PlaceIcon(s->btnImage[i], r, pressed, &owned);
+  bool keep = !owned && KeepsButtonPixels(dc);
+  bool done;
   if (DrawThemed()) {
     // A theme without the header pin gets the button's own image instead.
-    if (DrawThemedButton(hwnd, dc, r, pressed, kind == BTN_TOPMOST, context)) return;
+    done = DrawThemedButton(hwnd, dc, r, pressed, kind == BTN_TOPMOST, context, keep ? &icon : nullptr);
   } else {
-    DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+    done = keep && PaintKeptClassicButton(dc, r, pressed, icon);
+    if (!done) DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
   }
-  DrawImage(dc, s->btnImage[i], r, pressed);
+  if (!done && icon.icon) DrawIconEx(dc, icon.x, icon.y, icon.icon, 0, 0, 0, nullptr, DI_NORMAL);
+  if (owned && icon.icon) DestroyIcon(icon.icon);
 }
 
 }  // namespace
 
 void FreeButtonCaches() {
+  FreeButtonPixels();  // before the icons it is keyed by
   g_compose.Free();
   for (AreaIcon& e : g_areaIcons) {
     if (e.state == 2 && e.icon) DestroyIcon(e.icon);

@@ -71,6 +71,26 @@ void DrawButton(HDC dc, trv::WindowSlot* slot, int index, bool pressed);
 int ButtonMouse(trv::WindowSlot* slot, POINT pt, UINT msg, int hotKeyButton);
 void FreeButtonCaches();  // the per-process icons and compose buffer, at detach
 
+// Button pixels kept per process (ButtonPixels.cpp). An icon as a button
+// shows it: size x size pixels at x, y; kept icons only (never one destroyed
+// after the drawing, whose handle may come back for another icon).
+struct PlacedIcon {
+  HICON icon;
+  int size, x, y;
+};
+// Whether kept pixels look the same on dc as drawing there does: 32 bits a
+// pixel, as they are made, and not mirrored.
+bool KeepsButtonPixels(HDC dc);
+// A classic button's face and icon put back from its kept image; false when
+// the caller must draw them.
+bool PaintKeptClassicButton(HDC dc, const RECT& r, bool pressed, const PlacedIcon& icon);
+// The icon laid over 32-bit bottom-up pixels of width x height at x, y; false,
+// and nothing changed, when the caller must draw it.
+bool LayKeptIcon(uint8_t* bits, int width, int height, int x, int y, const PlacedIcon& icon);
+void ForgetClassicButtons();  // the system colours changed
+void ForgetScreenDepth();     // the display changed
+void FreeButtonPixels();      // at detach
+
 // Themed parts kept per process (ThemedParts.cpp): kReady with the part's
 // premultiplied image of width x height pixels (bottom-up rows), kMissing
 // when the theme lacks the part, kUncached when the caller must draw it itself.

@@ -373,6 +373,8 @@ void HandleWindowMessage(WindowSlot* s, UINT msg, WPARAM wParam, LPARAM lParam) 
 void OnWindowMessage(const CWPRETSTRUCT* m) {
   HWND hwnd = m->hwnd;
   if (m->message == WM_THEMECHANGED) ForgetThemedParts();  // kept images of the old style go
+  if (m->message == WM_SYSCOLORCHANGE) ForgetClassicButtons();  // and of the old colours
+  if (m->message == WM_DISPLAYCHANGE) ForgetScreenDepth();
   if (!hwnd || !IsDispatchedMessage(m->message, m->wParam, m->lParam)) return;
   if (m->message != WM_DESTROY && IsKnownNotHandled(hwnd)) return;
   INT_PTR prop = reinterpret_cast<INT_PTR>(GetPropA(hwnd, MAKEINTATOM(g_atom)));

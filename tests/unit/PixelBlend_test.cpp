@@ -47,4 +47,45 @@ TEST(PixelBlend, InconsistentDrawingsStayInRange) {
   EXPECT_EQ(under.r, 250);
 }
 
+// An icon laid into a button's pixels lands at its place, row for row, and
+// one that would stick out is refused without touching anything.
+TEST(PixelBlend, LayOverAtPlacesOrRefuses) {
+  uint8_t under[4 * 3 * 4];  // 4 wide, 3 rows, all white
+  for (uint8_t& b : under) b = 255;
+  uint8_t image[2 * 2 * 4] = {};  // 2 x 2, opaque black but for one clear pixel
+  for (int p = 0; p < 3; ++p) image[p * 4 + 3] = 255;
+  ASSERT_TRUE(trv::LayOverAt(under, 4, 3, image, 2, 2, 1, 1));
+  auto black = [&](int x, int row) { return under[(row * 4 + x) * 4] == 0; };
+  for (int row = 0; row < 3; ++row)
+    for (int x = 0; x < 4; ++x) {
+      bool inside = x >= 1 && x <= 2 && row >= 1 && !(x == 2 && row == 2);
+      EXPECT_EQ(black(x, row), inside) << x << "," << row;
+    }
+  uint8_t before[sizeof under];
+  for (size_t i = 0; i < sizeof under; ++i) before[i] = under[i];
+  const int outside[][2] = {{3, 0}, {0, 2}, {-1, 0}, {0, -1}};
+  for (const auto& at : outside) EXPECT_FALSE(trv::LayOverAt(under, 4, 3, image, 2, 2, at[0], at[1]));
+  for (size_t i = 0; i < sizeof under; ++i) ASSERT_EQ(under[i], before[i]);
+}
+
+// The check of a drawing against LayOver: what LayOver itself gives over the
+// pattern passes, the same drawing one step off anywhere fails.
+TEST(PixelBlend, DrawingCheckedAgainstTheTestPattern) {
+  constexpr int kPixels = 64;
+  uint8_t image[kPixels * 4], drawn[kPixels * 4];
+  for (int p = 0; p < kPixels; ++p) {
+    int cover = p * 4;
+    for (int c = 0; c < 3; ++c) image[p * 4 + c] = uint8_t(cover * (c + 1) / 3);
+    image[p * 4 + 3] = uint8_t(cover);
+  }
+  trv::FillTestPattern(drawn, kPixels);
+  trv::LayOver(drawn, image, kPixels);
+  EXPECT_TRUE(trv::LaysOverAsDrawn(image, drawn, kPixels));
+  for (int i : {0, 77, kPixels * 4 - 2}) {
+    drawn[i] ^= 1;
+    EXPECT_FALSE(trv::LaysOverAsDrawn(image, drawn, kPixels)) << i;
+    drawn[i] ^= 1;
+  }
+}
+
 }  // namespace
