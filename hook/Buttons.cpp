@@ -113,15 +113,26 @@ struct PaintContext {
   POINT cursor;  // window coordinates
 };
 
-// Only themed faces use it: the cursor position alone costs a round trip to
-// the display under Wine.
-PaintContext ContextFor(HWND hwnd) {
+bool OnAButton(const WindowSlot* s, int x, int y) {
+  for (int i = 0; i < kButtonCount; ++i)
+    if (s->btnKind[i] != BTN_NONE && RectHolds(s->rcButton[i], x, y)) return true;
+  return false;
+}
+
+// Only themed faces use it. GetCursorPos asks the display under Wine (about
+// 200 us), so it is asked only when the last message this thread took was
+// over a button; a cursor that came onto one without a message to this
+// thread (a window moved under it) shows hot with the next mouse move.
+PaintContext ContextFor(const WindowSlot* s, HWND hwnd) {
   PaintContext c = {};
   if (!DrawThemed()) return c;
   c.foreground = GetForegroundWindow() == hwnd;
-  POINT cursor;
   RECT wr;
-  c.cursorKnown = GetCursorPos(&cursor) && GetWindowRect(hwnd, &wr);
+  if (!GetWindowRect(hwnd, &wr)) return c;
+  DWORD last = GetMessagePos();
+  if (!OnAButton(s, short(LOWORD(last)) - wr.left, short(HIWORD(last)) - wr.top)) return c;
+  POINT cursor;
+  c.cursorKnown = GetCursorPos(&cursor) != FALSE;
   if (c.cursorKnown) c.cursor = {cursor.x - wr.left, cursor.y - wr.top};
   return c;
 }
@@ -505,7 +516,7 @@ void PaintButtons(WindowSlot* s) {
   HWND hwnd = SlotWindow(s);
   HDC dc = GetWindowDC(hwnd);
   if (!dc) return;
-  PaintContext context = ContextFor(hwnd);
+  PaintContext context = ContextFor(s, hwnd);
   for (int i = 0; i < kButtonCount; ++i)
     if (s->btnKind[i] != BTN_NONE) DrawButtonIn(dc, s, i, false, context);
   ReleaseDC(hwnd, dc);
@@ -513,7 +524,7 @@ void PaintButtons(WindowSlot* s) {
 
 void DrawButton(HDC dc, WindowSlot* s, int i, bool pressed) {
   if (!s || !g_block) return;
-  DrawButtonIn(dc, s, i, pressed, ContextFor(SlotWindow(s)));
+  DrawButtonIn(dc, s, i, pressed, ContextFor(s, SlotWindow(s)));
 }
 
 int ButtonMouse(WindowSlot* s, POINT pt, UINT msg, int hotKeyButton) {
