@@ -105,7 +105,7 @@ bool TimeDialog(const std::string& program, double* ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 5;
+  int runs = 15;
   for (int i = 1; i + 1 < argc; i += 2)
     if (!std::strcmp(argv[i], "--runs")) runs = std::max(1, std::atoi(argv[i + 1]));
   char folder[MAX_PATH];
