@@ -1,6 +1,7 @@
 // Themed caption-button parts (the minimise-button face, the header pin),
 // drawn once per process for each state and size and kept as premultiplied
-// images in DIB sections until detach: DrawThemeBackground takes over a
+// pixels on the process heap until detach (a DIB section apiece would take a
+// whole page of memory for a few hundred bytes): DrawThemeBackground takes over a
 // millisecond a part under Wine, laying a kept image over the caption a few
 // microseconds. Lock-free: an entry is claimed with an interlocked exchange,
 // and a thread that finds none free draws the old way.
@@ -21,7 +22,6 @@ struct Entry {
   LONG generation;  // of the theme it was drawn under
   const wchar_t* themeClass;
   int part, partState, width, height;
-  HBITMAP dib;
   uint8_t* bits;
 };
 
@@ -110,10 +110,8 @@ PartImage ThemedPart(HWND hwnd, const wchar_t* themeClass, int part, int state, 
     e.partState = state;
     e.width = width;
     e.height = height;
-    e.dib = NewDib(width, height, &e.bits);
+    e.bits = static_cast<uint8_t*>(HeapAlloc(GetProcessHeap(), 0, size_t(width) * height * 4));
     if (!e.bits) {
-      if (e.dib) DeleteObject(e.dib);
-      e.dib = nullptr;
       InterlockedExchange(&e.state, kEmpty);
       return PartImage::kUncached;
     }
@@ -126,8 +124,7 @@ void ForgetThemedParts() { InterlockedIncrement(&g_generation); }
 
 void FreeThemedParts() {
   for (Entry& e : g_entries) {
-    if (e.dib) DeleteObject(e.dib);
-    e.dib = nullptr;
+    if (e.bits) HeapFree(GetProcessHeap(), 0, e.bits);
     e.bits = nullptr;
     e.state = kEmpty;
   }

@@ -4,10 +4,14 @@
 // a mapping and does not count; a library's writable pages do (Windows
 // charges them to the process as copy-on-write). Wine loads uxtheme into every
 // GUI process, so a host gets themed buttons; classic drawing is measured too.
+// Wine draws window frames itself, so a plain host has never opened the
+// theme's data before the buttons do; on Windows a themed frame has. A third
+// pair of hosts draws its own themed frame parts first, to show the buttons'
+// own share of the themed figure.
 // Prints figures and FIGURE lines for the benchmark table; fails only when it
 // cannot run.
 //   hook_memory_bench                  (installs the hooks, starts the hosts)
-//   hook_memory_bench host <dll name>  (a process to be hooked; started by the above)
+//   hook_memory_bench host <dll name> [themed]  (a process to be hooked; started by the above)
 #include <windows.h>
 
 #include <algorithm>
@@ -115,10 +119,34 @@ void PostAndPump(HWND hwnd) {
   Pump(50);
 }
 
+// What a themed frame does in a Windows process: the window theme's data
+// opened (and kept) and its caption and minimise-button images drawn.
+void DrawOwnThemedFrameParts(HWND hwnd) {
+  typedef HANDLE(WINAPI * OpenFn)(HWND, LPCWSTR);
+  typedef HRESULT(WINAPI * DrawFn)(HANDLE, HDC, int, int, const RECT*, const RECT*);
+  HMODULE ux = LoadLibraryA("uxtheme.dll");
+  auto open = reinterpret_cast<OpenFn>(reinterpret_cast<void*>(GetProcAddress(ux, "OpenThemeData")));
+  auto draw = reinterpret_cast<DrawFn>(reinterpret_cast<void*>(GetProcAddress(ux, "DrawThemeBackground")));
+  HANDLE theme = open && draw ? open(hwnd, L"WINDOW") : nullptr;
+  if (!theme) return;
+  const int kCaption = 1, kMinButton = 15;
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 30);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT caption = {0, 0, 400, 30}, button = {300, 4, 322, 26};
+  draw(theme, dc, kCaption, 1, &caption, nullptr);
+  draw(theme, dc, kMinButton, 1, &button, nullptr);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+}
+
 // The hooked process: its windows are up before the hooks come, so that the
 // gain is what the library's arrival and work add. Exit code: kHostExitBias
 // plus the gain, or 2 to 5 for the step that failed.
-int RunHost(const char* dllName) {
+int RunHost(const char* dllName, bool ownThemedFrame) {
   GetStockObject(WHITE_BRUSH);  // gdi32 is in every GUI process before any hook library
   HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, kHostReady);
   HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, kHostGo);
@@ -126,6 +154,7 @@ int RunHost(const char* dllName) {
   HWND windows[] = {CreateFileDialogLookalike(),
                     CreatePlainWindow("bench: ordinary window", WS_OVERLAPPEDWINDOW)};
   if (!windows[0] || !windows[1]) return 3;
+  if (ownThemedFrame) DrawOwnThemedFrameParts(windows[0]);
   Pump(300);
   if (GetModuleHandleA(dllName)) return 4;
   size_t before = PrivateBytes();
@@ -147,13 +176,14 @@ int RunHost(const char* dllName) {
 
 // Starts a host, hooks it with the library once its windows are up, and
 // returns its gain in KB; false when the host failed.
-bool HostGain(Library& lib, double* gainKb) {
+bool HostGain(Library& lib, double* gainKb, bool ownThemedFrame = false) {
   HANDLE ready = CreateEventA(nullptr, FALSE, FALSE, kHostReady);
   HANDLE go = CreateEventA(nullptr, TRUE, FALSE, kHostGo);
   char self[MAX_PATH];
   GetModuleFileNameA(nullptr, self, MAX_PATH);
   const char* name = std::strrchr(lib.path.c_str(), '\\');
-  std::string command = std::string("\"") + self + "\" host " + (name ? name + 1 : lib.path.c_str());
+  std::string command = std::string("\"") + self + "\" host " + (name ? name + 1 : lib.path.c_str()) +
+                        (ownThemedFrame ? " themed" : "");
   scn::Process host;
   bool ok = scn::StartProcess(command, nullptr, &host) && WaitForSingleObject(ready, 20000) == WAIT_OBJECT_0;
   if (ok) ok = lib.install(lib.module, 0) != nullptr;
@@ -187,22 +217,29 @@ int RunController() {
   for (Library& lib : libs)
     if (!Load(&lib)) return scn::Fail("memory bench: cannot load %s", lib.path.c_str());
 
-  std::vector<double> themed, classic, base;
+  std::vector<double> themed, classic, base, themedFrame, baseFrame;
   for (int run = 0; run < kHostRuns; ++run) {
-    double kb[3];
+    double kb[5];
     block->bNoXpStyle = 0;
-    bool ok = HostGain(libs[0], &kb[0]) && HostGain(libs[1], &kb[1]);
+    bool ok = HostGain(libs[0], &kb[0]) && HostGain(libs[1], &kb[1]) &&
+              HostGain(libs[0], &kb[3], true) && HostGain(libs[1], &kb[4], true);
     block->bNoXpStyle = 1;
     ok = ok && HostGain(libs[0], &kb[2]);
     if (!ok) return scn::Fail("memory bench: a hooked process failed");
     themed.push_back(kb[0]);
     base.push_back(kb[1]);
     classic.push_back(kb[2]);
+    themedFrame.push_back(kb[3]);
+    baseFrame.push_back(kb[4]);
   }
   double t = Median(themed), c = Median(classic), b = Median(base);
+  double tf = Median(themedFrame), bf = Median(baseFrame);
   std::printf("Private memory a hooked process gains (median of %d processes each):\n", kHostRuns);
   std::printf("  TrevixH.dll %.0f KB themed, %.0f KB classic; do-nothing hook library %.0f KB\n", t, c, b);
+  std::printf("  in a process that drew its own themed frame parts first: TrevixH.dll %.0f KB themed,\n"
+              "  do-nothing hook library %.0f KB\n", tf, bf);
   std::printf("FIGURE mem_gain_themed %.0f %.0f KB\n", t, b);
+  std::printf("FIGURE mem_gain_themed_in_themed_process %.0f %.0f KB\n", tf, bf);
   std::printf("FIGURE mem_gain_classic %.0f %.0f KB\n", c, b);
   return 0;
 }
@@ -210,6 +247,7 @@ int RunController() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 3 && !std::strcmp(argv[1], "host")) return RunHost(argv[2]);
+  if (argc >= 3 && !std::strcmp(argv[1], "host"))
+    return RunHost(argv[2], argc >= 4 && !std::strcmp(argv[3], "themed"));
   return RunController();
 }
