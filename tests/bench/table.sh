@@ -24,6 +24,7 @@ settings_program|(d) the same as the program calls it (CfgDir, labels)|stdio, sa
 start|(e) Trevix start to tray icon|minimal dialog to window|2|
 mem_gain_classic|(f) private memory a hooked process gains, classic drawing|do-nothing hook DLL|1.5|256
 mem_gain_themed|(f) the same, themed drawing (Wine'"'"'s default)|do-nothing hook DLL|1.5|256
+mem_gain_themed_in_themed_process|(f) themed, in a process that drew its own themed frame first|do-nothing hook DLL|1.5|256
 size_hook|(g) TrevixH.dll file size|-||150
 size_exe|(g) Trevix.exe file size|-||1024
 load_dialogs|load: file dialogs opened and closed by 8 processes at once|-||
