@@ -29,22 +29,44 @@ constexpr int kDefaultWantClickDir = 1;
 // More than any entry or path can hold; the rest of a longer line is dropped.
 constexpr size_t kLineKeep = 1024;
 
+// The file's bytes in blocks: getc locks the stream on every call, which
+// made reading a settings file cost more than opening it.
+class ByteReader {
+ public:
+  explicit ByteReader(FILE* f) : f_(f) {}
+  int Get() {
+    if (pos_ == len_) {
+      len_ = std::fread(buf_, 1, sizeof buf_, f_);
+      pos_ = 0;
+      if (len_ == 0) return EOF;
+    }
+    return static_cast<unsigned char>(buf_[pos_++]);
+  }
+  // Gives back the byte the last Get returned.
+  void Unget() { --pos_; }
+
+ private:
+  FILE* f_;
+  char buf_[8192];
+  size_t pos_ = 0, len_ = 0;
+};
+
 // One line of the file; it ends at LF, CR or CR LF. Only the text before a
 // NUL byte counts, as with the C strings the entries are. A line longer than
 // kLineKeep is read to its end and the excess dropped, so an overlong entry
 // is cut and its tail never becomes an entry, key or marker line of its own.
-bool ReadLine(FILE* f, std::string* line) {
+bool ReadLine(ByteReader& in, std::string* line) {
   line->clear();
-  int c = std::getc(f);
+  int c = in.Get();
   if (c == EOF) return false;
   bool dropping = false;
-  for (; c != EOF && c != '\n' && c != '\r'; c = std::getc(f)) {
+  for (; c != EOF && c != '\n' && c != '\r'; c = in.Get()) {
     if (c == 0 || line->size() >= kLineKeep) dropping = true;
     if (!dropping) line->push_back(static_cast<char>(c));
   }
   if (c == '\r') {
-    int next = std::getc(f);
-    if (next != '\n' && next != EOF) std::ungetc(next, f);
+    int next = in.Get();
+    if (next != '\n' && next != EOF) in.Unget();
   }
   while (!line->empty() && static_cast<unsigned char>(line->back()) < 32) line->pop_back();
   return true;
@@ -189,7 +211,8 @@ void AddException(SharedBlock* b, const std::string& line) {
 void ReadSettings(FILE* f, SharedBlock* b, bool* trayIcon, std::string* currentDir) {
   enum class Section { None, Recent, Exceptions } section = Section::None;
   std::string line;
-  while (ReadLine(f, &line)) {
+  ByteReader in(f);
+  while (ReadLine(in, &line)) {
     switch (section) {
       case Section::None:
         if (StartsWith(line, kRecentMarker)) section = Section::Recent;
@@ -216,25 +239,33 @@ std::string FieldLine(const char* field, size_t size) {
   return std::string(field, n);
 }
 
+// Collects the file's text and writes it with one call: a formatted write
+// per line cost several times what the bytes themselves do.
 class SettingsWriter {
  public:
-  explicit SettingsWriter(FILE* f) : f_(f) {}
-  void Number(const char* key, int value) { Put(std::fprintf(f_, "%s = %d\n", key, value)); }
-  void Text(const char* key, const std::string& value) {
-    Put(std::fprintf(f_, "%s = %s\n", key, value.c_str()));
+  void Number(const char* key, int value) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", value);
+    Text(key, digits);
   }
-  void Line(const std::string& text) { Put(std::fprintf(f_, "%s\n", text.c_str())); }
-  bool ok() const { return ok_; }
+  void Text(const char* key, const std::string& value) {
+    text_ += key;
+    text_ += " = ";
+    Line(value);
+  }
+  void Line(const std::string& line) {
+    text_ += line.c_str();  // up to a NUL, as a C string
+    text_ += '\n';
+  }
+  bool WriteTo(FILE* f) const { return std::fwrite(text_.data(), 1, text_.size(), f) == text_.size(); }
 
  private:
-  void Put(int result) { ok_ = ok_ && result >= 0; }
-  FILE* f_;
-  bool ok_ = true;
+  std::string text_;
 };
 
 bool WriteSettings(FILE* f, const SharedBlock* b, const PageChecks& checks,
                    const std::string& currentDir) {
-  SettingsWriter w(f);
+  SettingsWriter w;
   w.Number("nMaxRecent", b->nMaxRecent);
   w.Number("nPixelsLeft", b->nPixelsLeft);
   w.Number("nMaxPixelsLeft", b->nMaxPixelsLeft);
@@ -269,7 +300,7 @@ bool WriteSettings(FILE* f, const SharedBlock* b, const PageChecks& checks,
   w.Line(kExceptionsMarker);
   for (int i = 0; i < nExceptions; ++i) w.Line(FieldLine(b->exceptions[i], kExceptionLen));
   w.Line(kExceptionsMarker);
-  return w.ok();
+  return w.WriteTo(f);
 }
 
 // Puts the complete new file in place of the old one.
@@ -342,7 +373,8 @@ bool IsConfigFolder(const char* folder) {
                                           "DisplayButtons ="};
   int found = 0;
   std::string line;
-  while (found < 4 && ReadLine(f, &line)) {
+  ByteReader in(f);
+  while (found < 4 && ReadLine(in, &line)) {
     for (const char* prefix : kPrefixes) {
       if (StartsWith(line, prefix)) {
         ++found;
