@@ -6,8 +6,9 @@
 // they were and tells why through lastError().
 //
 // The favourites tree control builds on this class: it overrides
-// EnableChangeWatch (its folder watcher) and may override ReportMoveFailed. Operations run on the UI thread; COM
-// must be initialised there (shortcuts are shell-link objects).
+// EnableChangeWatch (its folder watcher) and may override ReportMoveFailed.
+// Operations run on the UI thread; COM must be initialised there (shortcuts
+// are shell-link objects).
 //
 // Paths are at most 259 characters, a level holds at most 256 numbered items
 // and every retry loop is bounded: an operation that would pass a limit does
