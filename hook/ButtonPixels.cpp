@@ -44,15 +44,6 @@ IconEntry g_icons[kIconEntries];
 volatile LONG g_colourGeneration;
 volatile LONG g_screenBits;  // 0: not asked yet
 
-uint8_t* NewPixels(int width, int height) {
-  return static_cast<uint8_t*>(HeapAlloc(GetProcessHeap(), 0, size_t(width) * height * 4));
-}
-
-void FreePixels(uint8_t** bits) {
-  if (*bits) HeapFree(GetProcessHeap(), 0, *bits);
-  *bits = nullptr;
-}
-
 bool DrawIconOn(const MemoryCanvas& canvas, HICON icon, int x, int y) {
   return DrawIconEx(canvas.mem, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL) != FALSE;
 }
@@ -177,14 +168,7 @@ bool PaintKeptClassicButton(HDC dc, const RECT& r, bool pressed, const PlacedIco
   }
   const ClassicEntry* e = ClassicFor(key);
   if (!e) return false;
-  BITMAPINFO bi;
-  std::memset(&bi, 0, sizeof bi);
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = width;
-  bi.bmiHeader.biHeight = height;  // bottom-up, as drawn
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO bi = Bottom32Info(width, height);
   return SetDIBitsToDevice(dc, r.left, r.top, width, height, 0, 0, 0, height, e->bits, &bi, DIB_RGB_COLORS) ==
          height;
 }

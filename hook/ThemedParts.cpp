@@ -1,13 +1,13 @@
 // Themed caption-button parts (the minimise-button face, the header pin),
 // drawn once per process for each state and size and kept as premultiplied
-// pixels on the process heap until detach (a DIB section apiece would take a
-// whole page of memory for a few hundred bytes): DrawThemeBackground takes over a
+// pixels on the process heap until detach: DrawThemeBackground takes over a
 // millisecond a part under Wine, laying a kept image over the caption a few
 // microseconds. Lock-free: an entry is claimed with an interlocked exchange,
 // and a thread that finds none free draws the old way.
 #include <cstring>
 
 #include "Hook.h"
+#include "MemoryCanvas.h"
 #include "PixelBlend.h"
 #include "Theme.h"
 
@@ -28,45 +28,24 @@ struct Entry {
 Entry g_entries[kEntries];
 volatile LONG g_generation;
 
-HBITMAP NewDib(int width, int height, uint8_t** bits) {
-  BITMAPINFO bi;
-  std::memset(&bi, 0, sizeof bi);
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = width;
-  bi.bmiHeader.biHeight = height;  // bottom-up, as the caption copies are
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void* p = nullptr;
-  HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
-  *bits = static_cast<uint8_t*>(p);
-  return dib;
-}
-
 // Draws the part on black and on white; true when the theme has it.
 bool Render(Entry* e, HWND hwnd) {
   HTHEMEDATA theme = ThemeOpen(hwnd, e->themeClass);
   if (!theme) return false;
   int pixels = e->width * e->height;
-  uint8_t *black = nullptr, *white = nullptr;
-  HDC mem = CreateCompatibleDC(nullptr);
-  HBITMAP onBlack = NewDib(e->width, e->height, &black), onWhite = NewDib(e->width, e->height, &white);
+  MemoryCanvas onBlack, onWhite;
   bool drawn = false;
-  if (mem && black && white) {
-    std::memset(black, 0, size_t(pixels) * 4);
-    std::memset(white, 0xFF, size_t(pixels) * 4);
+  if (onBlack.Make(e->width, e->height) && onWhite.Make(e->width, e->height)) {
+    std::memset(onBlack.bits, 0, size_t(pixels) * 4);
+    std::memset(onWhite.bits, 0xFF, size_t(pixels) * 4);
     RECT r = {0, 0, e->width, e->height};
-    HGDIOBJ old = SelectObject(mem, onBlack);
-    drawn = ThemeDrawBackground(theme, mem, e->part, e->partState, &r);
-    SelectObject(mem, onWhite);
-    drawn = drawn && ThemeDrawBackground(theme, mem, e->part, e->partState, &r);
-    SelectObject(mem, old);
+    drawn = ThemeDrawBackground(theme, onBlack.mem, e->part, e->partState, &r) &&
+            ThemeDrawBackground(theme, onWhite.mem, e->part, e->partState, &r);
     GdiFlush();
-    if (drawn) trv::PremultipliedFromTwo(black, white, e->bits, pixels);
+    if (drawn) trv::PremultipliedFromTwo(onBlack.bits, onWhite.bits, e->bits, pixels);
   }
-  if (onBlack) DeleteObject(onBlack);
-  if (onWhite) DeleteObject(onWhite);
-  if (mem) DeleteDC(mem);
+  onBlack.Free();
+  onWhite.Free();
   ThemeClose(theme);
   return drawn;
 }
@@ -110,7 +89,7 @@ PartImage ThemedPart(HWND hwnd, const wchar_t* themeClass, int part, int state, 
     e.partState = state;
     e.width = width;
     e.height = height;
-    e.bits = static_cast<uint8_t*>(HeapAlloc(GetProcessHeap(), 0, size_t(width) * height * 4));
+    e.bits = NewPixels(width, height);
     if (!e.bits) {
       InterlockedExchange(&e.state, kEmpty);
       return PartImage::kUncached;
@@ -124,8 +103,7 @@ void ForgetThemedParts() { InterlockedIncrement(&g_generation); }
 
 void FreeThemedParts() {
   for (Entry& e : g_entries) {
-    if (e.bits) HeapFree(GetProcessHeap(), 0, e.bits);
-    e.bits = nullptr;
+    FreePixels(&e.bits);
     e.state = kEmpty;
   }
 }
