@@ -8,8 +8,14 @@ using namespace favpage;
 namespace {
 
 // Selects `folder` in the chooser; true once its tree's selected item is that folder.
-bool ChooserShows(HWND chooser, const std::string& folder) {
-  SendMessageA(chooser, BFFM_SETSELECTIONA, TRUE, (LPARAM)folder.c_str());
+// The selection is sent again only every two seconds: each send starts the
+// chooser's expansion over, and on a loaded machine sending it every poll
+// kept it from ever settling.
+bool ChooserShows(HWND chooser, const std::string& folder, DWORD* lastSent) {
+  if (!*lastSent || GetTickCount() - *lastSent > 2000) {
+    SendMessageA(chooser, BFFM_SETSELECTIONA, TRUE, (LPARAM)folder.c_str());
+    *lastSent = GetTickCount() | 1;
+  }
   HWND tree = FindWindowExA(chooser, nullptr, WC_TREEVIEWA, nullptr);
   if (!tree) return false;
   char label[MAX_PATH] = "";
@@ -28,11 +34,12 @@ bool ChooserShows(HWND chooser, const std::string& folder) {
 bool ChooseRoot(ControlWindow& w, const std::string& folder, int answer, std::string* told) {
   told->clear();
   HWND chooser = nullptr, box = nullptr;
+  DWORD lastSent = 0;
   std::vector<ModalDriver::Step> steps = {
       WaitDialog(chooser),
       // Wine's chooser may drop a selection sent before it has settled: sent
       // again until its tree shows the folder.
-      [&] { return folder.empty() || ChooserShows(chooser, folder); },
+      [&] { return folder.empty() || ChooserShows(chooser, folder, &lastSent); },
       [&] {
         Click(chooser, folder.empty() ? IDCANCEL : IDOK);
         return true;
