@@ -1,9 +1,10 @@
 # Front door: `make run`, `make test`, `make dist`.
 NATIVE := build/native
 WIN    := build/win32
+WIN64  := build/win64
 JOBS   ?= $(shell nproc)
 
-.PHONY: all setup native win32 build dist test run bench fuzz clean
+.PHONY: all setup native win32 win64 build dist test run bench fuzz clean
 
 all: build
 
@@ -11,33 +12,56 @@ setup:
 	@scripts/setup.sh
 
 native: setup
-	@cmake -S . -B $(NATIVE) -G Ninja -DTRV_WIN_BUILD=$(abspath $(WIN)) >/dev/null
+	@cmake -S . -B $(NATIVE) -G Ninja -DTRV_WIN_BUILD=$(abspath $(WIN)) \
+	    -DTRV_WIN64_BUILD=$(abspath $(WIN64)) >/dev/null
 	@cmake --build $(NATIVE)
 
+# The 32-bit XP product, and the same tree as 64-bit PE files (XP x64).
 win32: native
 	@cmake -S . -B $(WIN) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-i686.cmake) \
 	    -DTRV_HOST_TOOLS=$(abspath $(NATIVE))/tools >/dev/null
 	@cmake --build $(WIN)
 
-build: win32
+win64: native
+	@cmake -S . -B $(WIN64) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-x86_64.cmake) \
+	    -DTRV_HOST_TOOLS=$(abspath $(NATIVE))/tools >/dev/null
+	@cmake --build $(WIN64)
 
-# The program folder as a user copies it to a Windows machine, the same as a
-# zip file, and the installer.
+build: win32 win64
+
+# The program folders as a user copies them to a Windows machine, the same as
+# zip files, and the installers: dist/Trevalis (32-bit) and dist/Trevalis-x64.
 dist: build
-	@rm -rf dist/Trevalis && mkdir -p dist
+	@rm -rf dist/Trevalis dist/Trevalis-x64 && mkdir -p dist
 	@cp -r $(WIN)/dist/Trevalis dist/Trevalis
+	@cp -r $(WIN64)/dist/Trevalis dist/Trevalis-x64
 	@echo "dist/Trevalis:" && ls dist/Trevalis
+	@echo "dist/Trevalis-x64:" && ls dist/Trevalis-x64
 	@installer/package.sh dist/Trevalis dist
+	@installer/package.sh dist/Trevalis-x64 dist
 
+# Every level; where this machine cannot run 32-bit x86 code, the Wine levels
+# run with the 64-bit build only (scripts/test.sh says so).
 test: build
-	@cd $(NATIVE) && ctest --output-on-failure -j$(JOBS)
+	@scripts/test.sh $(NATIVE) $(JOBS)
 
+# The 32-bit package where 32-bit Wine runs, else the 64-bit one.
 run: dist
-	@TRV_NATIVE_BUILD=$(abspath $(NATIVE)) scripts/run.sh dist/Trevalis
+	@if why="$$(scripts/wine-arch.sh can-run-32)"; then \
+	  TRV_NATIVE_BUILD=$(abspath $(NATIVE)) scripts/run.sh dist/Trevalis; \
+	else \
+	  echo "make run: starting the 64-bit package (dist/Trevalis-x64): $$why"; \
+	  TRV_ARCH=64 TRV_NATIVE_BUILD=$(abspath $(NATIVE)) scripts/run.sh dist/Trevalis-x64; \
+	fi
 
-# Runs every tests/bench/*.sh and prints one table of their figures (tests/bench/table.sh).
+# Runs every tests/bench/*.sh and prints one table of their figures
+# (tests/bench/table.sh), for each build that runs here.
 bench: build
-	@bash tests/bench/table.sh $(abspath $(WIN)) $(abspath $(NATIVE))
+	@for bits in $$(scripts/wine-arch.sh archs); do \
+	  if [ $$bits = 32 ]; then win=$(abspath $(WIN)); else win=$(abspath $(WIN64)); fi; \
+	  echo "== $$bits-bit build"; \
+	  TRV_ARCH=$$bits bash tests/bench/table.sh $$win $(abspath $(NATIVE)) || exit 1; \
+	done
 
 # Each fuzz target for FUZZ_TIME seconds; FUZZ_TARGETS="a b" picks some.
 FUZZ_TIME ?= 60

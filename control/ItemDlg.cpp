@@ -146,7 +146,7 @@ void CItemDlg::ChooseFile() {
   char file[MAX_PATH] = "";
   char title[MAX_PATH] = "";
   OPENFILENAMEA ofn = {};
-  static_assert(sizeof ofn == 88, "the Open dialog of Windows 2000 and later");
+  static_assert(sizeof ofn == (sizeof(void*) == 8 ? 152 : 88), "the Open dialog of Windows 2000 and later");
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = hwnd();
   ofn.lpstrFilter = "*.*\0*.*\0";

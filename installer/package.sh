@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Packages a program folder for users: <out>/Trevalis-<version>.zip and the
-# installer <out>/Trevalis-<version>-setup.exe (NSIS). The version comes from
-# resources/version.h unless given.
+# installer <out>/Trevalis-<version>-setup.exe (NSIS); for a folder of 64-bit
+# binaries <out>/Trevalis-x64-<version>.zip and Trevalis-x64-<version>-setup.exe,
+# a 64-bit installer. The version comes from resources/version.h unless given.
 #   installer/package.sh <program folder> <out folder> [version]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -13,6 +14,16 @@ version="${3:-$(sed -n 's/^#define TRV_VERSION_TEXT "\(.*\)"$/\1/p' "$here/../re
 command -v makensis >/dev/null || { echo "package: makensis is missing (scripts/setup.sh installs nsis)" >&2; exit 1; }
 command -v zip >/dev/null || { echo "package: zip is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 mkdir -p "$out"
+
+# The bitness of the package is the bitness of its program.
+name=Trevalis
+x64=()
+magic="$(x86_64-w64-mingw32-objdump -p "$dist/Trevix.exe" | awk '/^Magic/ {print $3}')" ||
+  { echo "package: cannot read $dist/Trevix.exe" >&2; exit 1; }
+if [ "$magic" = "(PE32+)" ]; then
+  name=Trevalis-x64
+  x64=(-DX64)
+fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -47,15 +58,15 @@ if command -v wrestool >/dev/null && wrestool -x -t 14 -n 128 "$dist/TrvRes.dll"
   icon=("-DICON=$work/app.ico")
 fi
 
-setup="$out/Trevalis-$version-setup.exe"
+setup="$out/$name-$version-setup.exe"
 makensis -V2 -NOCD "-DVERSION=$version" "-DOUTFILE=$setup" "-DFILES=$work/files.nsh" \
-  "-DUNFILES=$work/unfiles.nsh" "${icon[@]}" "$here/trevalis.nsi" >"$work/makensis.log" ||
+  "-DUNFILES=$work/unfiles.nsh" "${icon[@]}" "${x64[@]}" "$here/trevalis.nsi" >"$work/makensis.log" ||
   { cat "$work/makensis.log" >&2; exit 1; }
 
-zipfile="$out/Trevalis-$version.zip"
+zipfile="$out/$name-$version.zip"
 rm -f "$zipfile"
 mkdir -p "$work/zip"
-cp -r "$dist" "$work/zip/Trevalis"
-(cd "$work/zip" && zip -q -r -X "$zipfile" Trevalis)
+cp -r "$dist" "$work/zip/$name"
+(cd "$work/zip" && zip -q -r -X "$zipfile" "$name")
 echo "$setup"
 echo "$zipfile"

@@ -1,6 +1,9 @@
 ; Trevalis setup, built by installer/package.sh with makensis:
 ;   makensis -DVERSION=1.0.0 -DOUTFILE=setup.exe -DFILES=files.nsh -DUNFILES=unfiles.nsh
-;            [-DICON=app.ico] trevalis.nsi
+;            [-DICON=app.ico] [-DX64] trevalis.nsi
+; X64 makes the setup of the 64-bit package (Windows XP x64, Server 2003 x64):
+; a 64-bit setup program that installs into the 64-bit Program Files folder
+; and writes the 64-bit view of the registry.
 ; FILES installs the program folder, UNFILES removes exactly those files
 ; (un.RemoveProgramFile on each, then their folders).
 ;
@@ -15,7 +18,12 @@
   !error "VERSION, OUTFILE, FILES and UNFILES must be defined"
 !endif
 
-Unicode false
+!ifdef X64
+  Unicode true
+  Target amd64-unicode
+!else
+  Unicode false
+!endif
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
@@ -30,9 +38,14 @@ RequestExecutionLevel admin
 !define PROFILE_KEY "Software\Obrantic\Trevix"
 !define CONTROL_WINDOW_CLASS "#32770"
 
-Name "${PRODUCT} ${VERSION}"
+!ifdef X64
+  Name "${PRODUCT} ${VERSION} (64-bit)"
+  InstallDir "$PROGRAMFILES64\${PRODUCT}"
+!else
+  Name "${PRODUCT} ${VERSION}"
+  InstallDir "$PROGRAMFILES\${PRODUCT}"
+!endif
 OutFile "${OUTFILE}"
-InstallDir "$PROGRAMFILES\${PRODUCT}"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${PRODUCT} ${VERSION}"
 
@@ -89,6 +102,9 @@ FunctionEnd
 !insertmacro EndRunningTrevix "un."
 
 Function .onInit
+!ifdef X64
+  SetRegView 64
+!endif
   ${If} ${AtLeastWinVista}
     MessageBox MB_OK|MB_ICONSTOP "${PRODUCT} works on Windows XP and older versions of Windows only." /SD IDOK
     Abort
@@ -263,6 +279,12 @@ Function un.OfferSettingsRemoval
   close:
   FileClose $R2
   done:
+FunctionEnd
+
+Function un.onInit
+!ifdef X64
+  SetRegView 64
+!endif
 FunctionEnd
 
 Section "Uninstall"

@@ -1,13 +1,15 @@
 # Wine bench, sourced by wine-test.sh, run.sh and the scenario scripts.
 #
-# bench_start gives the calling script a private 32-bit Windows XP prefix
-# (a copy of a template that is built once per build tree), its own Xvfb
+# bench_start gives the calling script a private Windows XP prefix of the
+# build's bitness (a copy of a template built once per build tree and
+# bitness), its own Xvfb
 # display, its own HOME/XDG folders and the program folder at C:\Trevalis;
 # an EXIT trap ends the prefix's wineserver and the display and removes the
 # run area. Every wine call of the script then sees only that prefix.
 #
 # Environment read:
-#   TRV_NATIVE_BUILD  native build folder (template under $TRV_NATIVE_BUILD/wine)
+#   TRV_NATIVE_BUILD  native build folder (templates under $TRV_NATIVE_BUILD/wine)
+#   TRV_ARCH          bitness of the cross build: 32 (default) or 64
 #   TRV_WIN_BUILD     cross build folder (program folder $TRV_WIN_BUILD/dist/Trevalis)
 #   TRV_DIST          program folder, overrides the one above
 #   TRV_TIMEOUT       seconds one wine program may run (default 90)
@@ -15,6 +17,10 @@
 
 BENCH_SCRIPTS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 BENCH_REPO="$(dirname "$BENCH_SCRIPTS")"
+source "$BENCH_SCRIPTS/wine-arch.sh"
+BENCH_ARCH="${TRV_ARCH:-32}"
+# Every Windows program of the bench starts through this loader.
+BENCH_WINE="$(wine_arch_loader "$BENCH_ARCH")" || { echo "bench: TRV_ARCH must be 32 or 64" >&2; exit 1; }
 BENCH_NATIVE="${TRV_NATIVE_BUILD:-$BENCH_REPO/build/native}"
 BENCH_DIR="$BENCH_NATIVE/wine"
 BENCH_TIMEOUT="${TRV_TIMEOUT:-90}"
@@ -37,15 +43,19 @@ bench_log() {
 
 bench_require() {
   local tool
-  for tool in wine wineserver Xvfb flock timeout "$@"; do
+  for tool in "$BENCH_WINE" wineserver Xvfb flock timeout "$@"; do
     command -v "$tool" >/dev/null || bench_die "$tool is missing (scripts/setup.sh installs it)"
   done
+  if [ "$BENCH_ARCH" = 32 ]; then
+    local why
+    why="$(wine_arch_can_run_32)" || bench_die "the 32-bit build cannot run here: $why"
+  fi
 }
 
 # Points the Wine environment at one prefix and one private home.
 bench_env() {
   local prefix="$1" home="$2"
-  export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all
+  export WINEPREFIX="$prefix" WINEARCH="$(wine_arch_prefix_kind "$BENCH_ARCH")" WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
   export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
   export XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/.runtime"
@@ -57,7 +67,8 @@ bench_env() {
 
 bench_template_stamp() {
   local inf=/usr/share/wine/wine.inf
-  echo "$(wine --version) $(stat -c %Y "$inf" 2>/dev/null) $(md5sum <"$BENCH_SCRIPTS/wine-template.sh")"
+  echo "win$BENCH_ARCH $("$BENCH_WINE" --version) $(stat -c %Y "$inf" 2>/dev/null)" \
+    "$(cat "$BENCH_SCRIPTS/wine-template.sh" "$BENCH_SCRIPTS/wine-arch.sh" | md5sum)"
 }
 
 # Files the prefix copy shares with the template by hard link: program code and
@@ -81,10 +92,10 @@ bench_copy_prefix() {
 # lock is shared while copying and exclusive while building, so parallel runs
 # build it once and never copy a half-built one.
 bench_template_copy() {
-  local dst="$1" tpl="$BENCH_DIR/template" stamp lock_fd
+  local dst="$1" tpl="$BENCH_DIR/template$BENCH_ARCH" stamp lock_fd
   stamp="$(bench_template_stamp)"
   mkdir -p "$BENCH_DIR"
-  exec {lock_fd}>"$BENCH_DIR/template.lock"
+  exec {lock_fd}>"$tpl.lock"
   flock -s -w 600 "$lock_fd" || bench_die "timed out waiting for the template lock"
   if [ "$(cat "$tpl/.trv-stamp" 2>/dev/null)" != "$stamp" ]; then
     flock -u "$lock_fd"
@@ -93,7 +104,7 @@ bench_template_copy() {
       bench_log "building the Wine prefix template in $tpl"
       local t0=$SECONDS
       rm -rf "$tpl"
-      "$BENCH_SCRIPTS/wine-template.sh" "$tpl.new" || bench_die "building the prefix template failed"
+      "$BENCH_SCRIPTS/wine-template.sh" "$tpl.new" "$BENCH_ARCH" || bench_die "building the prefix template failed"
       echo "$stamp" >"$tpl.new/.trv-stamp"
       mv "$tpl.new" "$tpl"
       bench_log "template ready in $((SECONDS - t0)) s"
@@ -222,7 +233,7 @@ bench_winpath() {
 # Runs a Windows program to its end (bounded by TRV_TIMEOUT); returns its exit code.
 bench_wine() {
   local rc
-  timeout -k 5 "$BENCH_TIMEOUT" wine "$@"
+  timeout -k 5 "$BENCH_TIMEOUT" "$BENCH_WINE" "$@"
   rc=$?
   [ $rc -eq 124 ] && bench_log "timed out after ${BENCH_TIMEOUT} s: $*"
   return $rc
@@ -230,7 +241,7 @@ bench_wine() {
 
 # Starts a Windows program in the background; its Unix pid is in BENCH_BG_PID.
 bench_wine_bg() {
-  timeout -k 5 "$BENCH_TIMEOUT" wine "$@" &
+  timeout -k 5 "$BENCH_TIMEOUT" "$BENCH_WINE" "$@" &
   BENCH_BG_PID=$!
   BENCH_BG_PIDS+=("$BENCH_BG_PID")
 }

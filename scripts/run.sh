@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `make run`: starts the control program under Wine for a person to use, in a
-# prefix that persists between runs (build/run-prefix, a copy of the bench's
-# template) with the program folder installed fresh at C:\Trevalis.
+# prefix that persists between runs (build/run-prefix<bits>, a copy of the
+# bench's template) with the program folder installed fresh at C:\Trevalis.
+# TRV_ARCH=64 runs a 64-bit program folder in 64-bit Wine.
 # On $DISPLAY when there is one; otherwise on an Xvfb display of its own whose
 # picture is written to build/run-screen.png every 2 s while the program runs.
 # Ends when the program ends or on Ctrl-C, and then stops the prefix's wineserver.
@@ -16,7 +17,7 @@ shift
 bench_require import
 
 build="$BENCH_REPO/build"
-prefix="$build/run-prefix"
+prefix="$build/run-prefix$BENCH_ARCH"
 screen="$build/run-screen.png"
 mkdir -p "$build"
 
@@ -64,7 +65,7 @@ else
 fi
 
 cd "$WINEPREFIX/drive_c/Trevalis"
-wine 'C:\Trevalis\Trevix.exe' "$@"
+"$BENCH_WINE" 'C:\Trevalis\Trevix.exe' "$@"
 rc=$?
 echo "Trevix.exe ended with exit code $rc."
 exit $rc

@@ -5,7 +5,9 @@ set -euo pipefail
 PKGS=(
   g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
-  wine wine32:i386 xvfb xauth xdotool imagemagick fonts-wine icoutils
+  g++-mingw-w64-x86-64-win32 gcc-mingw-w64-x86-64-win32
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine wine32:i386 wine64 xvfb xauth xdotool imagemagick fonts-wine icoutils
   cmake ninja-build googletest libgtest-dev g++ make fp-utils nsis zip
   clang libclang-rt-14-dev
 )

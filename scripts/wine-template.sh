@@ -1,24 +1,31 @@
 #!/usr/bin/env bash
-# Builds a 32-bit Windows XP Wine prefix in <dir>; bench.sh copies it for
-# every run. Called by bench.sh under its template lock, not by hand. Editing
-# this file makes bench.sh rebuild the template (its checksum is in the stamp).
+# Builds a Windows XP Wine prefix of <bits> (32 or 64) in <dir>; bench.sh
+# copies it for every run. Called by bench.sh under its template lock, not by
+# hand. Editing this file makes bench.sh rebuild the template (its checksum is
+# in the stamp).
+#   wine-template.sh <dir> <bits>
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/wine-arch.sh"
 
 dir="$1"
+bits="$2"
+loader="$(wine_arch_loader "$bits")"
 home="$dir.home"
 rm -rf "$dir" "$home"
 mkdir -p "$home"
 
-export WINEPREFIX="$dir" WINEARCH=win32 WINEDEBUG=-all
+export WINEPREFIX="$dir" WINEARCH="$(wine_arch_prefix_kind "$bits")" WINEDEBUG=-all
 # No Mono/Gecko install prompts and no desktop menu entries.
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
 export XDG_CACHE_HOME="$home/.cache"
 unset DISPLAY WAYLAND_DISPLAY
 
-timeout 120 wineboot -i >/dev/null 2>&1
+timeout 180 "$loader" wineboot -i >/dev/null 2>&1
 
 reg="$dir/drive_c/trv-template.reg"
+# A 64-bit prefix refuses `winecfg -v winxp`; the registry value works in
+# both (XP reports 5.1).
 cat >"$reg" <<'EOF'
 REGEDIT4
 
@@ -36,7 +43,7 @@ REGEDIT4
 "mshtml"=""
 "winemenubuilder.exe"=""
 EOF
-timeout 60 wine regedit /S 'C:\trv-template.reg' >/dev/null 2>&1
+timeout 60 "$loader" regedit /S 'C:\trv-template.reg' >/dev/null 2>&1
 rm -f "$reg"
 timeout 60 wineserver -w
 

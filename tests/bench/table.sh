@@ -9,7 +9,7 @@
 set -uo pipefail
 win="$1" native="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
-log="$native/bench.log"
+log="$native/bench-${TRV_ARCH:-32}.log"
 figures="$(mktemp)"
 trap 'rm -f "$figures"' EXIT
 

@@ -8,8 +8,8 @@ source "$(dirname "$0")/lib/buttons.sh"
 
 bench_start
 cd "$BENCH_C/Trevalis"
-wine reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v DllName /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v ThemeActive /d 0 /f >/dev/null 2>&1 ||
+bench_wine reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v DllName /f >/dev/null 2>&1
+bench_wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v ThemeActive /d 0 /f >/dev/null 2>&1 ||
   scn_fail "cannot switch the theme off"
 
 bench_wine_bg "$(scn_program scn_button_host)" --title "Button Host" --size 300x200

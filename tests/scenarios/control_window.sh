@@ -8,7 +8,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
 bench_start
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+bench_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
 cd "$BENCH_C/Trevalis"
 startup="$(scn_program scn_startup_probe)"
 probe="$(scn_program scn_control_probe)"

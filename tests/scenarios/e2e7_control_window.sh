@@ -10,7 +10,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
 bench_start
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+bench_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
 cd "$BENCH_C/Trevalis" || bench_die "no program folder"
 E2E="$(scn_program scn_e2e_trevix)"
 PROBE="$(scn_program scn_startup_probe)"

@@ -23,7 +23,7 @@ cfg="$(find "$BENCH_C/users" -type d -ipath '*/obrantic/trv' | head -1)"
 [ -f "$cfg/settings.cfg" ] || scn_fail "no configuration folder found"
 # With SIGXFSZ ignored a write over the file-size limit fails instead of
 # ending the program.
-(trap '' XFSZ; exec timeout -k 5 "$BENCH_TIMEOUT" wine Trevix.exe) &
+(trap '' XFSZ; exec timeout -k 5 "$BENCH_TIMEOUT" "$BENCH_WINE" Trevix.exe) &
 program=$!
 BENCH_BG_PIDS+=("$program")
 bench_wine "$probe" expect-pixels 7 || scn_fail "the program did not start"

@@ -20,7 +20,7 @@ pf="$BENCH_C/Program Files/Trevalis"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Trevalis'
 run_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
 
-reg_has() { wine reg query "$@" >/dev/null 2>&1; }
+reg_has() { bench_wine reg query "$@" >/dev/null 2>&1; }
 start_menu_entry() { find "$BENCH_C" -path '*Programs/Trevalis/Trevalis.lnk' 2>/dev/null | head -1; }
 
 install_silently() {
@@ -30,7 +30,7 @@ install_silently() {
   done
   [ -f "$pf/Uninstall.exe" ] || scn_fail "no uninstaller"
   [ -n "$(start_menu_entry)" ] || scn_fail "no Start-menu entry"
-  wine reg query "$run_key" /v Trevalis 2>/dev/null | grep -qF 'C:\Program Files\Trevalis\Trevix.exe' ||
+  bench_wine reg query "$run_key" /v Trevalis 2>/dev/null | grep -qF 'C:\Program Files\Trevalis\Trevix.exe' ||
     scn_fail "no Run value for the installed program"
   reg_has "$uninstall_key" /v UninstallString || scn_fail "no uninstall entry"
 }

@@ -28,10 +28,10 @@ bench_wine Trevix.exe -quit || scn_fail "-quit with none running did not end cle
 [ $((SECONDS - start)) -lt 10 ] || scn_fail "-quit with none running took too long"
 bench_wine "$probe" expect-no-block || scn_fail "-quit left a block behind"
 
-wine reg add 'HKCU\Software\Wine' /v Version /d win7 /f >/dev/null 2>&1
+bench_wine reg add 'HKCU\Software\Wine' /v Version /d win7 /f >/dev/null 2>&1
 expect_refusal "Windows 7" message \
   "Sorry, Trevalis can only be used under Windows XP or older versions of Windows.This program will now exit."
-wine reg add 'HKCU\Software\Wine' /v Version /d winxp /f >/dev/null 2>&1
+bench_wine reg add 'HKCU\Software\Wine' /v Version /d winxp /f >/dev/null 2>&1
 
 mv TrvRes.dll TrvRes.dll.away
 expect_refusal "no TrvRes.dll" message "TrvRes.dll not found (err 126, 0x7E), exiting."

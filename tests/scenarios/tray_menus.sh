@@ -15,7 +15,7 @@ startup="$(scn_program scn_startup_probe)"
 probe="$(scn_program scn_control_probe)"
 
 # "explore" runs this command in Wine's prefix, so the verb can be seen.
-wine reg add 'HKCR\Folder\shell\explore\command' /ve /d 'cmd.exe /c echo %1> C:\explored.txt' \
+bench_wine reg add 'HKCR\Folder\shell\explore\command' /ve /d 'cmd.exe /c echo %1> C:\explored.txt' \
   /f >/dev/null 2>&1 || scn_fail "cannot register the explore verb"
 
 bench_wine "$startup" prepare-settings default 2 'C:\windows' 'C:\Trevalis' || scn_fail "no settings"

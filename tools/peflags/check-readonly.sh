@@ -5,6 +5,7 @@
 set -uo pipefail
 dll="$1/TrevixH.dll"
 [ -f "$dll" ] || { echo "no $dll"; exit 1; }
-flags=$(i686-w64-mingw32-objdump -h "$dll" | grep -A1 ' \.rsrc ' | tail -1)
+# The x86_64 objdump reads 32-bit and 64-bit images alike.
+flags=$(x86_64-w64-mingw32-objdump -h "$dll" | grep -A1 ' \.rsrc ' | tail -1)
 echo ".rsrc: $flags"
 [[ "$flags" == *READONLY* ]]

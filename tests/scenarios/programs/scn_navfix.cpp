@@ -85,14 +85,14 @@ HWND Child(HWND parent, const char* cls, int id, const char* text = "", DWORD st
 HWND Top(const char* cls, const char* title, int slot) {
   HWND w = CreateWindowExA(0, cls, title, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 10 + (slot % 3) * 340,
                            10 + (slot / 3) * 220, 330, 200, nullptr, nullptr, Instance(), nullptr);
-  if (!std::strcmp(cls, "#32770")) SetWindowLongA(w, DWL_DLGPROC, reinterpret_cast<LONG>(DialogProc));
+  if (!std::strcmp(cls, "#32770")) SetWindowLongPtrA(w, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(DialogProc));
   Child(w, "Static", ID_NOTE, "", 0);
   ++g_open;
   return w;
 }
 
 void Subclass(HWND edit) {
-  g_editProc = reinterpret_cast<WNDPROC>(SetWindowLongA(edit, GWL_WNDPROC, reinterpret_cast<LONG>(EditProc)));
+  g_editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
 }
 
 HWND StandardDialog(const char* title, int slot, const char* second) {
@@ -123,7 +123,7 @@ HWND CorelBox(int slot) {
   HWND w = Top("#32770", "nav:corel", slot);
   HWND inner = CreateWindowExA(0, "#32770", "", WS_CHILD | WS_VISIBLE, 0, 40, 320, 120, w, nullptr, Instance(),
                                nullptr);
-  SetWindowLongA(inner, DWL_DLGPROC, reinterpret_cast<LONG>(DialogProc));
+  SetWindowLongPtrA(inner, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(DialogProc));
   Child(inner, "ComboBox", 1300, "", WS_VISIBLE | CBS_DROPDOWN);
   Child(inner, "AfxOleControl42", 1301);
   return w;
