@@ -6,7 +6,12 @@
 set -uo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export TRV_NATIVE_BUILD="$(realpath -m "${1:-$repo/build/native}")"
-export TRV_WIN_BUILD="$(realpath -m "${2:-$repo/build/win32}")"
+# The 32-bit build where 32-bit Wine runs, else the 64-bit one.
+if "$repo/scripts/wine-arch.sh" can-run-32 >/dev/null; then
+  export TRV_ARCH=32 TRV_WIN_BUILD="$(realpath -m "${2:-$repo/build/win32}")"
+else
+  export TRV_ARCH=64 TRV_WIN_BUILD="$(realpath -m "${2:-$repo/build/win64}")"
+fi
 source "$repo/tests/scenarios/lib/scenario.sh"
 source "$repo/tests/scenarios/lib/buttons.sh"
 out="$repo/docs/file-dialog.png"

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Which Wine runs a build of which bitness, sourced by bench.sh and
 # wine-template.sh; the Makefile runs it to learn what this machine can run.
 #
