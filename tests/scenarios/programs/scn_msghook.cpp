@@ -28,7 +28,7 @@
 //   scn_msghook expect-transfer TEXT [steady]   szTransfer reads TEXT (steady: for a while)
 //   scn_msghook expect-folder HWND FOLDER   the dialog shows FOLDER
 //   scn_msghook nav HWND FOLDER          sends NAV_MAGIC to the dialog with FOLDER in szTransfer
-//   scn_msghook modal HWND open|close    OK on the dialog's nonexistent file name opens its
+//   scn_msghook modal TITLE|HWND open|close   command 1000 opens the fixture dialog's own
 //                                        message box / the box is closed
 //   scn_msghook expect-columns HWND [NAME]  each column of the dialog's list shows its header
 //                                        text whole (and the first one the item NAME)
@@ -58,6 +58,7 @@ constexpr int ID_ADDRESS_BOX = 41477;
 constexpr int ID_FILE_LIST = 1121;  // the shell view holding the SysListView32
 constexpr UINT kMsgHang = WM_APP + 5;  // wParam: milliseconds the fixture's thread sleeps
 constexpr DWORD kLongestHangMs = 30000;
+constexpr WPARAM kCmdShowBox = 1000;  // scn_navfix's pump dialog shows a message box
 
 HWND FindByTitleOrHandle(const char* arg) {
   if (arg[0] == '0' && arg[1] == 'x') return reinterpret_cast<HWND>(std::strtoul(arg, nullptr, 0));
@@ -424,13 +425,11 @@ HWND OwnedWindow(HWND owner) {
   return found;
 }
 
-// OK on a name that does not exist: the Open dialog says so in a box of its
-// own, and is disabled while the box is up.
+// The dialog is disabled while its own box is up.
 int Modal(HWND dialog, bool open) {
   if (!dialog) return scn::Fail("modal: no dialog");
   if (open) {
-    if (SetBox(dialog, "no such file.txt")) return 1;
-    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    PostMessageA(dialog, WM_COMMAND, kCmdShowBox, 0);
     HWND box = OwnedWindow(dialog);
     scn::Log("modal: box %p, dialog %s", static_cast<void*>(box), IsWindowEnabled(dialog) ? "enabled" : "disabled");
     return box && !IsWindowEnabled(dialog) ? 0 : scn::Fail("modal: no box over a disabled dialog");

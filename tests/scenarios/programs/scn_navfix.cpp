@@ -12,8 +12,9 @@
 //     nav:corel    a Corel/WordPerfect box: inner dialog, combo box, AfxOleControl42
 //     nav:winrar   a WinRarWindow with the address box 16 inside control 15
 // With `pump` only one window, nav:pump: the standard dialog whose OK adds
-// "ok:<box>|<second box>" to its note and then, still enabled, handles
-// messages for two seconds, as a dialog does that waits for something.
+// "ok:<box>|<second box>" to its note, then, still enabled, handles messages
+// for two seconds, as a dialog does that waits for something, then adds
+// "end"; its command 1000 shows a message box of its own.
 #include <windows.h>
 
 #include <cstdio>
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int ID_NOTE = 999;
 constexpr DWORD kPumpMs = 2000;
+constexpr int ID_SHOW_BOX = 1000;
 int g_open;
 HWND g_pumping;  // the nav:pump dialog
 WNDPROC g_editProc;
@@ -43,17 +45,23 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-// Appends to the note what its OK saw, then takes messages (sent ones too) for a while.
+void AddToNote(HWND hwnd, const char* text) {
+  char note[1300] = "";
+  GetDlgItemTextA(hwnd, ID_NOTE, note, sizeof note);
+  if (std::strlen(note) + std::strlen(text) + 2 > sizeof note) return;
+  if (note[0]) std::strcat(note, " ");
+  std::strcat(note, text);
+  SetDlgItemTextA(hwnd, ID_NOTE, note);
+}
+
+// Adds what its OK saw to the note, takes messages (sent ones too) for a
+// while, then adds "end".
 void OkAndPump(HWND hwnd) {
-  char before[600] = "";
-  GetDlgItemTextA(hwnd, ID_NOTE, before, sizeof before);
-  Note(hwnd, "ok", GetDlgItem(hwnd, 1148), GetDlgItem(hwnd, 1152));
-  if (before[0]) {
-    char now[620], joined[1300];
-    GetDlgItemTextA(hwnd, ID_NOTE, now, sizeof now);
-    std::snprintf(joined, sizeof joined, "%s %s", before, now);
-    SetDlgItemTextA(hwnd, ID_NOTE, joined);
-  }
+  char box[300] = "", second[300] = "", seen[620];
+  GetDlgItemTextA(hwnd, 1148, box, sizeof box);
+  GetDlgItemTextA(hwnd, 1152, second, sizeof second);
+  std::snprintf(seen, sizeof seen, "ok:%s|%s", box, second);
+  AddToNote(hwnd, seen);
   DWORD start = GetTickCount();
   while (GetTickCount() - start < kPumpMs) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
@@ -67,11 +75,16 @@ void OkAndPump(HWND hwnd) {
       DispatchMessageA(&m);
     }
   }
+  AddToNote(hwnd, "end");
 }
 
 INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
   if (msg == WM_COMMAND && LOWORD(wParam) == IDOK && hwnd == g_pumping) {
     OkAndPump(hwnd);
+    return TRUE;
+  }
+  if (msg == WM_COMMAND && LOWORD(wParam) == ID_SHOW_BOX) {
+    MessageBoxA(hwnd, "Busy", "nav:box", MB_OK);
     return TRUE;
   }
   if (msg == WM_COMMAND && LOWORD(wParam) == IDOK) {
