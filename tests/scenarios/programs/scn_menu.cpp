@@ -482,10 +482,11 @@ int Spoil(const char* how) {
 int Retarget(const char* from, const char* to) {
   trv::SharedBlock* b = Block();
   if (!b || std::strlen(to) > std::strlen(from)) return scn::Fail("retarget: no block, or TO longer than FROM");
-  size_t table = size_t(b->favPoolOffset), size = sizeof b->favMenu;
+  char* region = reinterpret_cast<char*>(b->favMenu);
   // The targets follow the filler "0123456789" one after the other.
-  for (size_t i = table + trv::kFirstFavoriteId; i < size; i += std::strlen(reinterpret_cast<char*>(b->favMenu) + i) + 1) {
-    char* target = reinterpret_cast<char*>(b->favMenu) + i;
+  size_t end = sizeof b->favMenu;
+  for (size_t i = size_t(b->favPoolOffset) + trv::kFirstFavoriteId; i < end; i += std::strlen(region + i) + 1) {
+    char* target = region + i;
     if (!target[0]) break;
     if (std::strcmp(target, from) == 0) {
       std::memcpy(target, to, std::strlen(to) + 1);
