@@ -1,7 +1,10 @@
 #include "FavoritesCompile.h"
 
+#include <cstring>
+
 #include "Dialog.h"
 #include "FavNames.h"
+#include "FavRegion.h"
 #include "FavTree.h"
 #include "Shortcuts.h"
 #include "resource_ids.h"
@@ -64,6 +67,14 @@ std::string LeafTableString(const std::string& path, int kind) {
   char target[MAX_PATH] = "";
   if (FAILED(ReadShortcut(nullptr, path.c_str(), &fd, target, nullptr, FALSE))) return std::string();
   return ShortcutTableString(target, (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+}
+
+HMENU LoadCompiledMenu(const SharedBlock* block, CompiledMenuCopy* copy) {
+  copy->region.assign(kFavMenuSize / sizeof(uint32_t), 0);
+  copy->tableOffset = block->favPoolOffset;
+  std::memcpy(copy->region.data(), block->favMenu, kFavMenuSize);
+  if (!CheckFavoritesRegion(copy->bytes(), kFavMenuSize, copy->tableOffset)) return nullptr;
+  return LoadMenuIndirectA(copy->region.data());
 }
 
 MenuEntry ReadMenuHierarchy(const FavoritesStore& store) {

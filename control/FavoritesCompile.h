@@ -7,7 +7,9 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "FavoritesStore.h"
 #include "MenuCompiler.h"
@@ -27,6 +29,20 @@ namespace trv {
 // of their own and read it right after, on the same thread.
 uint32_t CompileFavoritesMenu(const FavoritesStore& store, SharedBlock* block,
                               CompileResult* result = nullptr);
+
+// A copy of the compiled region, DWORD-aligned for the menu loader, with the
+// table offset that goes with it.
+struct CompiledMenuCopy {
+  std::vector<uint32_t> region;
+  int32_t tableOffset = 0;
+  const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(region.data()); }
+};
+
+// Copies the block's region into copy, checks the copy as the hook library
+// checks its own (FavRegion.h) and loads it as a menu. Null when the copy does
+// not check out or the loader fails: any process can write the block, and a
+// junk template must never reach the loader.
+HMENU LoadCompiledMenu(const SharedBlock* block, CompiledMenuCopy* copy);
 
 // The hierarchy with each leaf's path-table string, read from the files.
 MenuEntry ReadMenuHierarchy(const FavoritesStore& store);

@@ -343,12 +343,10 @@ void CFavoritesDlg::ShowMenu() {
   }
   if (trv::CompileFavoritesMenu(tree_, block) != 0) {
     // A copy: a reload while the menu is open may compile the block again.
-    std::vector<uint32_t> region(trv::kFavMenuSize / sizeof(uint32_t));
-    std::memcpy(region.data(), block->favMenu, trv::kFavMenuSize);
-    int32_t tableOffset = block->favPoolOffset;
+    trv::CompiledMenuCopy compiled;
     bool explore = (block->DisplayButtons & trv::DB_EXPLORE_VERB) != 0;
     UINT id = 0;
-    if (HMENU popup = LoadMenuIndirectA(region.data())) {
+    if (HMENU popup = trv::LoadCompiledMenu(block, &compiled)) {
       // The outer menu owns the pop-up: destroying it destroys both.
       HMENU outer = CreateMenu();
       AppendMenuA(outer, MF_POPUP | MF_STRING, (UINT_PTR)popup, "R");
@@ -360,8 +358,8 @@ void CFavoritesDlg::ShowMenu() {
     }
     std::string target;
     if (id >= kFirstMenuTarget &&
-        trv::ReadPathTableString((const uint8_t*)region.data(), trv::kFavMenuSize, tableOffset,
-                                 id, &target))
+        trv::ReadPathTableString(compiled.bytes(), trv::kFavMenuSize, compiled.tableOffset, id,
+                                 &target))
       trv::OpenFavoriteTarget(target, explore);
   }
   SetStatus(IDS_STATUS_READY);

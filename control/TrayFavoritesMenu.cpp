@@ -4,6 +4,7 @@
 
 #include "Dialog.h"
 #include "DisplayName.h"
+#include "FavoritesCompile.h"
 #include "RecentImport_win.h"
 #include "resource_ids.h"
 
@@ -37,11 +38,7 @@ TrayFavoritesMenu::~TrayFavoritesMenu() {
 
 bool TrayFavoritesMenu::Build(trv::SharedBlock* block, const CompileFn& compile) {
   if (!block || !compile || compile(block) == 0) return false;
-  region_.assign(trv::kFavMenuSize / sizeof(uint32_t), 0);
-  std::memcpy(region_.data(), block->favMenu, trv::kFavMenuSize);
-  tableOffset_ = block->favPoolOffset;
-
-  favorites_ = LoadMenuIndirectA(region_.data());
+  favorites_ = trv::LoadCompiledMenu(block, &compiled_);
   if (!favorites_) return false;
   if (block->nRecent != 0) AddRecentMenu(block);
 
@@ -111,6 +108,6 @@ bool TrayFavoritesMenu::RecentFolder(uint32_t index, std::string* path) const {
 }
 
 bool TrayFavoritesMenu::FavoriteTarget(uint32_t offset, std::string* target) const {
-  return trv::ReadPathTableString((const uint8_t*)region_.data(),
-                                  region_.size() * sizeof(uint32_t), tableOffset_, offset, target);
+  return trv::ReadPathTableString(compiled_.bytes(), compiled_.region.size() * sizeof(uint32_t),
+                                  compiled_.tableOffset, offset, target);
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FavoritesCompile.h"
 #include "SharedBlock.h"
 #include "TrayMenuCore.h"
 
@@ -31,7 +32,8 @@ class TrayFavoritesMenu {
   // Compiles, loads the menu and adds the recent submenu (labelled with
   // string 32823) when the block's list has entries, after refreshing it
   // from the Windows recent list (when RecentFromWin asks for it). False,
-  // with nothing to show, when the compile or the menu loader fails.
+  // with nothing to show, when the compile fails, the compiled region does
+  // not check out, or the menu loader fails.
   bool Build(trv::SharedBlock* block, const CompileFn& compile);
 
   // The favourites pop-up; its first item is the default one.
@@ -52,8 +54,7 @@ class TrayFavoritesMenu {
  private:
   void AddRecentMenu(trv::SharedBlock* block);
 
-  std::vector<uint32_t> region_;  // the compiled region, DWORD-aligned for the loader
-  int32_t tableOffset_ = 0;
+  trv::CompiledMenuCopy compiled_;  // the menu and the targets come from this copy
   std::vector<std::string> recentDirs_;
   uint32_t recentBase_ = 0;
   HMENU bar_ = nullptr;  // owns the favourites menu and, through it, the recent one

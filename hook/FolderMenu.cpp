@@ -2,9 +2,12 @@
 // shown under the button, and the chosen entry acted on. A folder is handed
 // to the navigation; the fixed commands go to the control program. Runs on
 // the window's thread with mutex R held and busyCount raised by the caller.
+#include <cstring>
+
 #include "FavRegion.h"
 #include "FolderMenuCore.h"
 #include "Hook.h"
+#include "NavPath.h"
 
 using trv::WindowSlot;
 
@@ -44,12 +47,26 @@ void RunFixedCommand(UINT id) {
 
 struct Favorites {
   HMENU bar;                   // holds the menu; destroying it destroys both
-  int32_t table;               // favPoolOffset as read once
+  const uint8_t* region;       // this process's copy of the compiled region
+  int32_t table;               // favPoolOffset, read with the copy
   char folder[kFolderBufLen];  // the window's folder; empty: no inserted item
   char addText[kAddTextLen];   // the inserted item's text
 };
 
-const uint8_t* Region() { return g_block->favMenu; }
+// Any process can write the block's region at any time: the menu is checked,
+// loaded and read from a copy taken while the caller holds mutex R. The pages
+// are the system's, not the host's heap; FreeRegionCopy gives them back.
+uint8_t* CopyRegion(int32_t* table) {
+  void* copy = VirtualAlloc(nullptr, trv::kFavMenuSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  if (!copy) return nullptr;
+  *table = g_block->favPoolOffset;
+  std::memcpy(copy, g_block->favMenu, trv::kFavMenuSize);
+  return static_cast<uint8_t*>(copy);
+}
+
+void FreeRegionCopy(const uint8_t* copy) {
+  if (copy) VirtualFree(const_cast<uint8_t*>(copy), 0, MEM_RELEASE);
+}
 
 // The inserted item names the folder as its favourite does when one of the
 // top-level favourites is that folder, else by its display name.
@@ -60,7 +77,7 @@ void MakeAddText(HMENU menu, Favorites* f) {
   for (int i = 0; i < n; ++i) {
     UINT id = GetMenuItemID(menu, i);
     if (id == UINT(-1) || id < UINT(trv::kFirstFavoriteId)) continue;
-    const char* target = trv::FavoriteTarget(Region(), trv::kFavMenuSize, f->table, id);
+    const char* target = trv::FavoriteTarget(f->region, trv::kFavMenuSize, f->table, id);
     if (target && trv::SamePathIgnoringCase(target, f->folder)) {
       GetMenuStringA(menu, UINT(i), name, kMenuTextLen, MF_BYPOSITION);
       label = g_block->szFavKnownLabel;
@@ -71,12 +88,12 @@ void MakeAddText(HMENU menu, Favorites* f) {
   trv::WriteAddItemText(f->addText, sizeof f->addText, label, sizeof g_block->szFavAddLabel, name);
 }
 
+// f->region and f->table are set.
 HMENU BuildFavoritesMenu(WindowSlot* s, Favorites* f) {
-  f->table = g_block->favPoolOffset;
   f->addText[0] = 0;
   // The loader reads the template unchecked: a junk region must never reach it.
-  if (!trv::CheckFavoritesRegion(Region(), trv::kFavMenuSize, f->table)) return nullptr;
-  HMENU menu = LoadMenuIndirectA(g_block->favMenu);
+  if (!trv::CheckFavoritesRegion(f->region, trv::kFavMenuSize, f->table)) return nullptr;
+  HMENU menu = LoadMenuIndirectA(f->region);
   if (!menu) return nullptr;
   // A loaded template is a bar, not a pop-up: the menu's keys would not move
   // through it. As the bar's submenu it becomes a pop-up, and goes with the bar.
@@ -106,7 +123,7 @@ void RequestAddOrRemove(const Favorites& f) {
 
 void ActOnFavorite(WindowSlot* s, const Favorites& f, UINT id) {
   if (id >= UINT(trv::kFirstFavoriteId)) {
-    const char* target = trv::FavoriteTarget(Region(), trv::kFavMenuSize, f.table, id);
+    const char* target = trv::FavoriteTarget(f.region, trv::kFavMenuSize, f.table, id);
     if (!target) return;
     char path[trv::kMaxTargetLen + 1];
     lstrcpynA(path, target, sizeof path);
@@ -148,9 +165,15 @@ HMENU BuildRecentMenu(trv::RecentSnapshot* snap) {
   return menu;
 }
 
+// Only an existing folder, checked now, is used: a Save dialog would take a
+// missing one as a file name, the shell a program's path as a program to
+// start. An entry that is not used stays in the list.
 void ActOnRecent(WindowSlot* s, trv::RecentSnapshot* snap, UINT id) {
   if (id < trv::kRecentFirstId || id - trv::kRecentFirstId >= UINT(snap->count)) return;
-  NavigateToFolder(s, snap->dirs[id - trv::kRecentFirstId]);
+  char folder[kFolderBufLen];
+  if (trv::RecentFolderPath(snap->dirs[id - trv::kRecentFirstId], folder, sizeof folder) &&
+      IsExistingFolder(folder))
+    NavigateToFolder(s, folder);
 }
 
 // --- Showing ----------------------------------------------------------------------
@@ -210,10 +233,11 @@ void ShowFolderMenu(WindowSlot* slot, int kind, const RECT& rcButtonScreen) {
   if (!g_block || !slot || !IsWindow(SlotWindow(slot))) return;
   if (kind == trv::BTN_FAVORITES) {
     Favorites f;
-    if (HMENU menu = BuildFavoritesMenu(slot, &f)) {
-      ActOnFavorite(slot, f, Track(slot, kind, menu, f.bar, rcButtonScreen));
-      return;
-    }
+    f.region = CopyRegion(&f.table);
+    HMENU menu = f.region ? BuildFavoritesMenu(slot, &f) : nullptr;
+    if (menu) ActOnFavorite(slot, f, Track(slot, kind, menu, f.bar, rcButtonScreen));
+    FreeRegionCopy(f.region);
+    if (menu) return;
   } else if (kind == trv::BTN_RECENT) {
     trv::RecentSnapshot snap;
     if (HMENU menu = BuildRecentMenu(&snap)) {

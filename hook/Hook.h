@@ -63,6 +63,12 @@ bool OnQueuedMessage(MSG* msg);
 // Navigation (Navigate.cpp): sends the window to `folder` (a favourite's or
 // recent entry's target, or a checked transfer folder) the way its kind understands.
 void NavigateToFolder(trv::WindowSlot* slot, const char* folder);
+// True while this thread is inside NavigateToFolder.
+bool IsNavigating();
+bool IsExistingFolder(const char* path);
+// A box handle from a slot (hwndEdit, hwndEdit2), or null unless it is a
+// control of the window: the slot lives in memory that any process can write.
+HWND SlotBox(HWND window, uint32_t value);
 
 // Title-bar buttons (Buttons.cpp).
 void LayoutButtons(trv::WindowSlot* slot);
@@ -114,7 +120,9 @@ void ShowFolderMenu(trv::WindowSlot* slot, int kind, const RECT& rcButtonScreen)
 // Recent folders (Recent.cpp).
 constexpr int kFolderBufLen = 261;
 // The folder the window shows (none: the process's current folder), ending
-// with a backslash, or empty; folder holds kFolderBufLen bytes.
+// with a backslash; empty where it cannot be known (a browse-for-folder
+// dialog, a box that is not the window's, a window of another thread that
+// does not answer in time). folder holds kFolderBufLen bytes.
 void CurrentFolder(trv::WindowSlot* slotOrNull, char* folder);
 // WM_DESTROY of a window whose slot is active: its folder goes to the front of the recent list.
 void RecordRecentFolder(trv::WindowSlot* slot);
@@ -124,3 +132,7 @@ void ApplyDetailsView(trv::WindowSlot* slot);   // WM_INITDIALOG, and at the end
 void ResizeFileDialog(trv::WindowSlot* slot);   // WM_INITDIALOG, after ApplyDetailsView, unless SF_BROWSE
 void ClickSortColumn(HWND view, HWND list);
 void SizeColumnsAfterCommand(trv::WindowSlot* slot, WPARAM wParam);  // WM_COMMAND
+// Posted to a file dialog's list as WM_NULL's wParam and lParam, by the two
+// above; the message hook then calls SizeColumnsOnRequest on the list's thread.
+constexpr uint32_t kSizeColumnsMagic = 0xF0B17259;
+void SizeColumnsOnRequest(HWND list);

@@ -125,6 +125,10 @@ bool OnKeyDown(MSG* msg) {
 
 bool OnQueuedMessage(MSG* msg) {
   switch (msg->message) {
+    case WM_NULL:
+      if (msg->wParam == kSizeColumnsMagic && msg->lParam == static_cast<LPARAM>(kSizeColumnsMagic))
+        SizeColumnsOnRequest(msg->hwnd);
+      return false;
     case WM_SYSCOMMAND:
       OnSysCommand(msg);
       return false;

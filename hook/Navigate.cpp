@@ -18,11 +18,21 @@ constexpr int ID_DLG5013_GO = 5015;
 constexpr int kPreviousLen = 280;  // the box's old content, at most 279 characters
 constexpr int kWideLen = 280;
 
-// A box handle from the slot, used only while it is a control of the window:
-// the slot lives in memory that any process can write.
-HWND BoxOf(HWND window, uint32_t value) {
-  HWND box = reinterpret_cast<HWND>(static_cast<UINT_PTR>(value));
-  return box && IsWindow(box) && IsChild(window, box) ? box : nullptr;
+// Threads of this process inside a navigation, by id (0: free). A dialog
+// that shows a box or pumps messages while it acts on the typed folder must
+// not be sent elsewhere by NAV_MAGIC meanwhile.
+constexpr int kNavigatingThreads = 8;
+volatile LONG g_navigating[kNavigatingThreads];
+
+int MarkNavigating() {
+  LONG self = LONG(GetCurrentThreadId());
+  for (int i = 0; i < kNavigatingThreads; ++i)
+    if (InterlockedCompareExchange(&g_navigating[i], self, 0) == 0) return i;
+  return -1;
+}
+
+void UnmarkNavigating(int mark) {
+  if (mark >= 0) InterlockedExchange(&g_navigating[mark], 0);
 }
 
 // The Office boxes of the 9x family want the text in UTF-16 even through the
@@ -116,7 +126,7 @@ void OpenWithShell(HWND window, char* path) {
 
 void GoToFolder(WindowSlot* s, char* path) {
   HWND window = SlotWindow(s);
-  HWND edit = BoxOf(window, s->hwndEdit);
+  HWND edit = SlotBox(window, s->hwndEdit);
   if (s->dwFlags & trv::SF_BROWSE) {
     trv::BrowseSelectionPath(path);
     SendMessageA(window, BFFM_SETSELECTION_A, TRUE, reinterpret_cast<LPARAM>(path));
@@ -131,7 +141,7 @@ void GoToFolder(WindowSlot* s, char* path) {
     SetWindowTextA(edit, path);
     SendMessageA(window, WM_COMMAND, ID_DLG5013_GO, reinterpret_cast<LPARAM>(GetDlgItem(window, ID_DLG5013_GO)));
   } else if (edit) {
-    TypeIntoBoxes(s, window, edit, BoxOf(window, s->hwndEdit2), path);
+    TypeIntoBoxes(s, window, edit, SlotBox(window, s->hwndEdit2), path);
   } else {
     OpenWithShell(window, path);
   }
@@ -139,12 +149,31 @@ void GoToFolder(WindowSlot* s, char* path) {
 
 }  // namespace
 
+HWND SlotBox(HWND window, uint32_t value) {
+  HWND box = reinterpret_cast<HWND>(static_cast<UINT_PTR>(value));
+  return box && IsWindow(box) && IsChild(window, box) ? box : nullptr;
+}
+
+bool IsExistingFolder(const char* path) {
+  DWORD attr = GetFileAttributesA(path);
+  return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsNavigating() {
+  LONG self = LONG(GetCurrentThreadId());
+  for (int i = 0; i < kNavigatingThreads; ++i)
+    if (g_navigating[i] == self) return true;
+  return false;
+}
+
 // An unreadable shortcut compiles to an empty target: OK on an empty box could
 // make a dialog accept whatever file is selected in it.
 void NavigateToFolder(WindowSlot* slot, const char* folder) {
   if (!g_block || !slot || !folder || !folder[0] || !IsWindow(SlotWindow(slot))) return;
   char path[trv::kMaxTargetLen + 1];
   lstrcpynA(path, folder, sizeof path);
+  int mark = MarkNavigating();
   GoToFolder(slot, path);
   ApplyDetailsView(slot);
+  UnmarkNavigating(mark);
 }

@@ -10,10 +10,50 @@ namespace {
 constexpr int kTextLen = 260;
 constexpr int ID_ADDRESS_BAR = 40965;  // Explorer: rebar host and rebar
 constexpr int ID_ADDRESS_BOX = 41477;  // Explorer: the address box; also the command that shows it
+// A click-to-navigate can ask a window of another thread of the host (the
+// clicked window's owner); the clicked thread waits at most this per question.
+constexpr UINT kAnswerTimeoutMs = 500;
+constexpr UINT kAskFlags = SMTO_NORMAL | SMTO_ABORTIFHUNG;
 
 void ProcessFolder(char* out) {
   DWORD n = GetCurrentDirectoryA(kTextLen, out);
   if (n == 0 || n >= DWORD(kTextLen)) out[0] = 0;
+}
+
+bool OnThisThread(HWND w) { return GetWindowThreadProcessId(w, nullptr) == GetCurrentThreadId(); }
+
+// The window's text; false when it cannot be had: a window of another
+// process, or of another thread that does not answer in time. The text of
+// another thread comes back through a heap block that stays allocated when
+// the answer is late: the thread may still write into it afterwards.
+bool ReadText(HWND w, char* out) {
+  out[0] = 0;
+  DWORD process = 0;
+  DWORD thread = GetWindowThreadProcessId(w, &process);
+  if (!thread || process != GetCurrentProcessId()) return false;
+  if (thread == GetCurrentThreadId()) {
+    GetWindowTextA(w, out, kTextLen);
+    return true;
+  }
+  char* text = static_cast<char*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, kTextLen));
+  DWORD_PTR copied = 0;
+  if (!text || !SendMessageTimeoutA(w, WM_GETTEXT, kTextLen, reinterpret_cast<LPARAM>(text), kAskFlags,
+                                    kAnswerTimeoutMs, &copied))
+    return false;
+  text[kTextLen - 1] = 0;
+  lstrcpynA(out, text, kTextLen);
+  HeapFree(GetProcessHeap(), 0, text);
+  return true;
+}
+
+// False when a window of another thread did not take the command in time.
+bool SendCommand(HWND w, WPARAM id) {
+  if (OnThisThread(w)) {
+    SendMessageA(w, WM_COMMAND, id, 0);
+    return true;
+  }
+  DWORD_PTR result;
+  return SendMessageTimeoutA(w, WM_COMMAND, id, 0, kAskFlags, kAnswerTimeoutMs, &result) != 0;
 }
 
 HWND ExplorerAddressBox(HWND window) {
@@ -23,9 +63,9 @@ HWND ExplorerAddressBox(HWND window) {
 }
 
 // The path part of a title such as "Letters - C:\Work\Letters" or one with \\server\share.
-void FolderFromTitle(HWND window, char* out) {
-  char title[kTextLen] = {0};
-  GetWindowTextA(window, title, kTextLen);
+bool FolderFromTitle(HWND window, char* out) {
+  char title[kTextLen];
+  if (!ReadText(window, title)) return false;
   const char* start = nullptr;
   const char* drive = strstr(title, ":\\");
   if (drive && drive > title)
@@ -36,21 +76,25 @@ void FolderFromTitle(HWND window, char* out) {
     memmove(out, start, strlen(start) + 1);
   else
     out[0] = 0;
+  return true;
 }
 
+// Empty when the window's thread does not answer: its folder is not known.
 void ExplorerFolder(HWND window, char* out) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  bool answered = true;
+  for (int attempt = 0; attempt < 2 && answered; ++attempt) {
     if (HWND box = ExplorerAddressBox(window)) {
-      GetWindowTextA(box, out, kTextLen);
+      answered = ReadText(box, out);
       break;
     }
-    if (attempt == 0) {
-      // The address box may not exist yet: ask the window for it.
-      SendMessageA(window, WM_COMMAND, ID_ADDRESS_BOX, 0);
-      SendMessageA(window, WM_COMMAND, ID_ADDRESS_BOX, 0);
-    }
+    // The address box may not exist yet: ask the window for it.
+    if (attempt == 0) answered = SendCommand(window, ID_ADDRESS_BOX) && SendCommand(window, ID_ADDRESS_BOX);
   }
-  if (!out[0]) FolderFromTitle(window, out);
+  if (answered && !out[0]) answered = FolderFromTitle(window, out);
+  if (!answered) {
+    out[0] = 0;
+    return;
+  }
   if (!out[0] || GetFileAttributesA(out) == INVALID_FILE_ATTRIBUTES) ProcessFolder(out);
 }
 
@@ -62,8 +106,12 @@ void CurrentFolder(trv::WindowSlot* slot, char* folder) {
   if (window && slot->iClass == trv::KIND_EXPLORER) {
     ExplorerFolder(window, folder);
   } else if (window && slot->iClass == trv::KIND_WINRAR && slot->hwndEdit) {
-    GetWindowTextA((HWND)(UINT_PTR)slot->hwndEdit, folder, kTextLen);
-    if (!folder[0]) ProcessFolder(folder);
+    // The address box is read only when it is the window's, as navigation uses it.
+    HWND box = SlotBox(window, slot->hwndEdit);
+    if (box && ReadText(box, folder) && !folder[0]) ProcessFolder(folder);
+  } else if (slot && (slot->dwFlags & trv::SF_BROWSE)) {
+    // A browse-for-folder dialog leaves its process's folder alone, and
+    // what it shows cannot be read: no folder.
   } else {
     // A file dialog moves its process's current folder as the user browses.
     ProcessFolder(folder);

@@ -262,7 +262,10 @@ void OnPrivateMessage(WindowSlot* s, WPARAM magic) {
       SetWindowRgn(SlotWindow(s), nullptr, TRUE);
     }
   } else if (magic == trv::NAV_MAGIC && IsFileDialogKind(s->iClass)) {
-    // Any process can send this: only a file dialog may be sent to a folder.
+    // Any process can send this: only a file dialog may be sent to a folder,
+    // and only one that takes input. A dialog disabled by its own box, or in
+    // the middle of a navigation, would act on its OK button twice at once.
+    if (!IsWindowEnabled(SlotWindow(s)) || IsNavigating()) return;
     char folder[trv::kDirLen];
     if (TakeTransferFolder(folder)) NavigateToFolder(s, folder);
   }

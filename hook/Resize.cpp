@@ -41,6 +41,7 @@ constexpr int ID_COREL_MORE = 2057;
 constexpr WPARAM CMD_NO_COLUMN_SIZING = 40962;
 constexpr WPARAM CMD_DETAILS_VIEW = 40964;
 constexpr int kAutoSizedColumns = 4;
+constexpr int kHeaderTextLen = 80;
 constexpr int kCorelExtraHeight = 120;
 
 // 1 until the first self-sizing dialog of this process has been scaled.
@@ -276,9 +277,24 @@ HWND ShellListView(HWND view) {
   return view ? FindWindowExA(view, nullptr, "SysListView32", nullptr) : nullptr;
 }
 
+// The sizing waits in the list's queue, as its own sizing messages would:
+// the folder is shown by the time it comes out (OnQueuedMessage).
 void AutoSizeColumns(HWND list) {
-  for (int col = 0; col < kAutoSizedColumns; ++col)
-    PostMessageA(list, LVM_SETCOLUMNWIDTH, col, MAKELPARAM(LVSCW_AUTOSIZE, 0));
+  PostMessageA(list, WM_NULL, kSizeColumnsMagic, static_cast<LPARAM>(kSizeColumnsMagic));
+}
+
+// The width the column's header needs to show its text: the text and the
+// header control's margin of three edges on each side.
+int HeaderWidth(HWND list, int column) {
+  char text[kHeaderTextLen] = "";
+  LVCOLUMNA c;
+  memset(&c, 0, sizeof c);
+  c.mask = LVCF_TEXT;
+  c.pszText = text;
+  c.cchTextMax = sizeof text;
+  if (!SendMessageA(list, LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(&c)) || !text[0]) return 0;
+  int width = int(SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text)));
+  return width > 0 ? width + 6 * GetSystemMetrics(SM_CXEDGE) : 0;
 }
 
 }  // namespace
@@ -344,6 +360,21 @@ void ApplyDetailsView(WindowSlot* slot) {
   SendMessageA(dlg, WM_COMMAND, CMD_DETAILS_VIEW, 0);
   ClickSortColumn(view, list);
   if (g_block->DetailesView & trv::DV_SIZE_COLUMNS) AutoSizeColumns(list);
+}
+
+// Each column as wide as its contents or its header, whichever is wider: an
+// empty column would otherwise shrink to a sliver under its header.
+void SizeColumnsOnRequest(HWND list) {
+  HWND view = GetParent(list);
+  HWND dlg = view ? GetParent(view) : nullptr;
+  if (!g_block || !dlg || GetDlgCtrlID(view) != ID_SHELL_VIEW || ShellListView(view) != list) return;
+  if (!IsFileDialogSlot(SlotOfWindow(dlg)) || !(g_block->DetailesView & trv::DV_SIZE_COLUMNS)) return;
+  for (int col = 0; col < kAutoSizedColumns; ++col) {
+    if (!SendMessageA(list, LVM_SETCOLUMNWIDTH, col, MAKELPARAM(LVSCW_AUTOSIZE, 0))) continue;
+    int header = HeaderWidth(list, col);
+    if (header > int(SendMessageA(list, LVM_GETCOLUMNWIDTH, col, 0)))
+      SendMessageA(list, LVM_SETCOLUMNWIDTH, col, MAKELPARAM(header, 0));
+  }
 }
 
 void SizeColumnsAfterCommand(WindowSlot* slot, WPARAM wParam) {

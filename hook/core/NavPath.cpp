@@ -4,6 +4,25 @@
 
 namespace trv {
 
+bool IsFullPath(const char* p) {
+  if (!p) return false;
+  char letter = char(p[0] | 0x20);
+  bool drive = letter >= 'a' && letter <= 'z' && p[1] == ':' && p[2] == '\\';
+  bool unc = p[0] == '\\' && p[1] == '\\' && p[2] && p[2] != '\\';
+  return drive || unc;
+}
+
+bool RecentFolderPath(const char* entry, char* out, size_t outSize) {
+  if (!IsFullPath(entry) || !out) return false;
+  size_t len = std::strlen(entry);
+  bool addSlash = entry[len - 1] != '\\';
+  if (len + (addSlash ? 1 : 0) + 1 > outSize) return false;
+  std::memcpy(out, entry, len);
+  if (addSlash) out[len++] = '\\';
+  out[len] = 0;
+  return true;
+}
+
 void BrowseSelectionPath(char* path) {
   size_t len = std::strlen(path);
   if (len == 0 || path[len - 1] != '\\') return;

@@ -2,8 +2,20 @@
 // browse-for-folder dialog is given, and how a favourite is opened with the
 // shell when the window has no box to type it into. OS-free.
 #pragma once
+#include <cstddef>
 
 namespace trv {
+
+// A full path: a drive letter, a colon and a backslash, or two backslashes
+// and a server name. Anything else depends on the host's current folder.
+bool IsFullPath(const char* path);
+
+// The folder a recent entry is sent to: the entry with its trailing backslash
+// (entries read from settings.cfg or taken from Windows' recent documents may
+// lack it), so that a file box takes it as a folder and never as a file name.
+// False, out untouched, for an entry that is not a full path or does not fit
+// outSize bytes with the backslash.
+bool RecentFolderPath(const char* entry, char* out, size_t outSize);
 
 // The browse dialog selects "C:\Data" for C:\Data\; a drive root keeps its
 // backslash, since "C:" alone names the drive's current folder.

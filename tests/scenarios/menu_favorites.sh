@@ -4,7 +4,9 @@
 # dialog there and puts "name.txt" back; the inserted item offers to add the
 # dialog's folder, or to remove it when it is a top-level favourite, and hands
 # the folder to the control window; the closing command brings the control
-# window forward. A junk favourites region shows no menu and harms nothing.
+# window forward. A target rewritten in the block while the menu is up does
+# not change what the chosen item opens. A junk favourites region shows no
+# menu and harms nothing.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
@@ -35,6 +37,13 @@ menu expect-transfer 'Remove: "Beta"' 'C:\Beta\' || scn_fail "wrong request to r
 
 menu_choose FAVORITES -1 escape
 menu expect-dialog "$dialog" 'C:\Beta' name.txt || scn_fail "escape changed the dialog"
+
+menu_click FAVORITES
+menu keys -1 || scn_fail "no menu came up"
+menu retarget 'C:\Alpha\' 'C:\Beta\' || scn_fail "could not rewrite the target"
+menu keys -1 down return
+menu expect-dialog "$dialog" 'C:\Alpha' name.txt || scn_fail "the item opened what the block held after the menu was made"
+menu compile || scn_fail "the favourites could not be compiled again"
 
 for junk in template offset; do
   menu spoil "$junk" || scn_fail "could not spoil the region"

@@ -5,7 +5,9 @@
 # part (the folder is sent before the click reaches the window). With mode 1
 # a click into a plain window sends nothing, a click into an Explorer-type
 # window (on itself or on its address box) sends its folder, and so does
-# the Favourites hot key pressed in it; with mode 2 a
+# the Favourites hot key pressed in it, and so does a click into a pop-up
+# owned by one on another thread of its process; while that thread does not
+# answer, such a click goes through at once and sends nothing. With mode 2 a
 # click into the plain window sends its process's folder; a click into the
 # dialog itself sends nothing; with mode 0 nothing is sent.
 set -uo pipefail
@@ -28,9 +30,10 @@ click() {
 }
 
 menu_start
-mkdir -p "$BENCH_C/Gamma"
+mkdir -p "$BENCH_C/Gamma" "$BENCH_C/Delta"
 bench_wine_bg "$(scn_program scn_msghook)" fixture explorer "nav explorer" 'C:\Alpha' 640 420
 bench_wine_bg "$(scn_program scn_msghook)" fixture plain "nav plain" 'C:\Beta' 640 150
+bench_wine_bg "$(scn_program scn_msghook)" fixture owned "nav owned" 'C:\Delta' 0 560
 bench_wine_bg notepad
 menu_window notepad-dialog name.txt || scn_fail "no Open dialog with buttons"
 dialog=$MENU_WINDOW
@@ -55,6 +58,16 @@ mh set wFavKey 0x71 && mh set wFavMod 2 || scn_fail "could not set the hot key"
 mh key "nav explorer" ctrl f2 menu || scn_fail "Ctrl+F2 opened no menu in the Explorer-type window"
 menu expect-dialog "$dialog" 'C:\Alpha' name.txt || scn_fail "the hot key did not send the folder"
 
+mh browse "$dialog" 'C:\Gamma' && mh set-box "$dialog" name.txt || scn_fail "the dialog did not go back to C:\\Gamma"
+menu activate "$dialog" || scn_fail "the dialog cannot be brought forward"
+click "nav owned" 1
+menu expect-dialog "$dialog" 'C:\Delta' name.txt || scn_fail "a click into the owned pop-up did not send its owner's folder"
+mh browse "$dialog" 'C:\Gamma' && mh set-box "$dialog" name.txt || scn_fail "the dialog did not go back to C:\\Gamma"
+menu activate "$dialog" || scn_fail "the dialog cannot be brought forward"
+mh hang "nav owned owner" 10000 || scn_fail "the owner's thread could not be stopped"
+click "nav owned" 2
+menu expect-dialog "$dialog" 'C:\Gamma' name.txt || scn_fail "a folder was sent for an owner that does not answer"
+
 mh set nWantClickDir 2 || scn_fail "could not set the mode"
 click "nav plain" 2
 menu expect-dialog "$dialog" 'C:\Beta' name.txt || scn_fail "mode 2: the plain window's folder was not sent"
@@ -71,6 +84,6 @@ mh expect-transfer unchanged || scn_fail "mode 0 sent a folder"
 menu expect-dialog "$dialog" 'C:\Beta' name.txt || scn_fail "mode 0 moved the dialog"
 
 menu close "$dialog" || scn_fail "the dialog did not close"
-menu close "nav explorer" && menu close "nav plain" || scn_fail "a fixture did not close"
+menu close "nav explorer" && menu close "nav plain" && menu close "nav owned" || scn_fail "a fixture did not close"
 menu_stop
 scn_pass

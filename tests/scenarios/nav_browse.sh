@@ -3,7 +3,9 @@
 # button; choosing a favourite folder selects it in the dialog, so that OK
 # returns it (C:\Alpha\ is selected as C:\Alpha). One choice per dialog: Wine
 # looks for the new selection from the tree's first visible item only, so a
-# second choice depends on where the first one scrolled the tree.
+# second choice depends on where the first one scrolled the tree. The folder
+# a browse dialog shows cannot be known (its process's folder is not it):
+# its Favourites menu offers no add item, and closing it records nothing.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
@@ -25,6 +27,18 @@ browse_choose() {
 }
 
 menu_start
+bench_wine_bg "$MENU_EXE" browse >/dev/null
+browser=$BENCH_BG_PID
+menu_window buttons menu:browse || scn_fail "the browse dialog has no menu buttons"
+menu recent || scn_fail "could not empty the recent list"
+bench_wine "$(scn_program scn_msghook)" transfer unchanged || scn_fail "no block"
+menu_choose FAVORITES -1 escape
+bench_wine "$(scn_program scn_msghook)" expect-transfer unchanged || scn_fail "the menu offered to add a folder"
+menu settle "$MENU_WINDOW" || scn_fail "the browse dialog hangs"
+menu accept menu:browse || scn_fail "the browse dialog did not close"
+bench_wait "$browser" 20 || scn_fail "the browse dialog returned nothing (exit $?)"
+menu expect-recent || scn_fail "closing the browse dialog recorded a folder"
+
 browse_choose 'C:\Alpha' down return
 browse_choose 'C:\Sub\Inner' down down down right return
 menu_stop

@@ -162,3 +162,34 @@ TEST(NavPath, ShellTargetOfFoldersAndQuotedPrograms) {
       EXPECT_EQ(t.params, nullptr) << c.in;
   }
 }
+
+TEST(NavPath, RecentEntriesGoOutAsFullFolderPaths) {
+  struct Case {
+    const char* entry;
+    const char* out;  // null: the entry is not used
+  } cases[] = {
+      {"C:\\proj\\old\\", "C:\\proj\\old\\"},
+      {"C:\\proj\\old", "C:\\proj\\old\\"},  // from settings.cfg or Windows' list
+      {"d:\\", "d:\\"},
+      {"\\\\srv\\pub", "\\\\srv\\pub\\"},
+      {"C:", nullptr},
+      {"C:proj", nullptr},
+      {"proj\\old\\", nullptr},
+      {"\\proj\\", nullptr},
+      {"\\\\\\srv\\", nullptr},
+      {"\"C:\\Tools\\ed.exe\" -n", nullptr},
+      {"1:\\x", nullptr},
+      {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    char out[16] = "untouched";
+    bool used = RecentFolderPath(c.entry, out, sizeof out);
+    EXPECT_EQ(used, c.out != nullptr) << c.entry;
+    EXPECT_STREQ(out, c.out ? c.out : "untouched") << c.entry;
+  }
+  // The backslash must fit too.
+  char out[13];
+  EXPECT_TRUE(RecentFolderPath("C:\\12345678\\", out, sizeof out));
+  EXPECT_FALSE(RecentFolderPath("C:\\123456789", out, sizeof out));
+  EXPECT_TRUE(RecentFolderPath("C:\\12345678", out, sizeof out));
+}

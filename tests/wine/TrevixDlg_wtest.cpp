@@ -336,6 +336,22 @@ WTEST(TrayMenu, NoRecentSubmenuForAnEmptyList) {
   WCHECK(failed.menu() == nullptr);
 }
 
+// Any process can write the block: a compiled region that does not check out
+// never reaches the menu loader, even one the loader would take (an
+// owner-drawn item would have the control window draw junk).
+WTEST(TrayMenu, RegionThatDoesNotCheckOutShowsNothing) {
+  ControlFixture f;
+  WCHECK(f.Store().CreateFavorite("Work", f.targets.MakeFolder("Work"), nullptr) != nullptr);
+  auto spoilt = [&](trv::SharedBlock* b) {
+    uint32_t length = f.dlg.CompileFavorites(b);
+    b->favMenu[8 + 1] = MFT_OWNERDRAW >> 8;  // the first item's type, after the 8-byte header
+    return length;
+  };
+  TrayFavoritesMenu menu;
+  WCHECK(!menu.Build(f.block.get(), spoilt));
+  WCHECK(menu.menu() == nullptr);
+}
+
 WTEST(ControlWindow, KeysTextAndEndOfSession) {
   ControlFixture f;
   std::string work = f.targets.MakeFolder("Work");

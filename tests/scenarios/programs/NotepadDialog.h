@@ -14,6 +14,7 @@ namespace notepad {
 
 constexpr DWORD kWindowWaitMs = 20000;
 constexpr UINT kFileOpen = 0x101;
+constexpr UINT kFileSaveAs = 0x103;
 constexpr int ID_FILE_NAME = 1148;
 
 // Waits for hook_harness to have the block and the hooks in place; returns
@@ -40,9 +41,10 @@ inline HWND FindNotepad() {
   return scn::WaitForTopWindow(query, kWindowWaitMs);
 }
 
-// Opens File > Open and waits until the dialog is on screen; null when it never shows.
-inline HWND OpenDialog(HWND notepadWindow) {
-  PostMessageA(notepadWindow, WM_COMMAND, kFileOpen, 0);
+// Opens File > Open (or the menu command given) and waits until the dialog
+// is on screen; null when it never shows.
+inline HWND OpenDialog(HWND notepadWindow, UINT command = kFileOpen) {
+  PostMessageA(notepadWindow, WM_COMMAND, command, 0);
   scn::WindowQuery query;
   query.className = "#32770";
   query.processId = scn::ProcessOf(notepadWindow);

@@ -8,7 +8,7 @@
 //   scn_menu time-menu TITLE|HWND RUNS click (SendInput) to Favourites menu on screen, in ms
 //   scn_menu control                   plays the control window until closed
 //   scn_menu recent [sort] [num] [fromwin] DIR...   sets the recent list and its options
-//   scn_menu notepad-dialog NAME       opens notepad's Open dialog with NAME in its box
+//   scn_menu notepad-dialog NAME [save]   opens notepad's Open (Save As) dialog with NAME in its box
 //   scn_menu explorer                  shows an Explorer-type fixture window until closed
 //   scn_menu browse                    shows a browse-for-folder dialog; prints SELECTED
 //   scn_menu buttons TITLE|HWND        prints WINDOW, FAVORITES x y and RECENT x y
@@ -22,8 +22,12 @@
 //   scn_menu activate TITLE|HWND       brings the window forward
 //   scn_menu settle TITLE|HWND         waits until the window can take the next click
 //   scn_menu spoil template|offset     writes junk over the favourites region
+//   scn_menu retarget FROM TO          rewrites a target in the region's path table (TO no longer)
+//   scn_menu expect-recent DIR...      the recent list holds exactly these entries
+//   scn_menu slot-edit TITLE|HWND BOX  writes BOX (a handle) into the window's slot as its hwndEdit
 //   scn_menu expect-no-menu TITLE|HWND no menu comes up and the window answers
 //   scn_menu expect-file PATH          the file appears
+//   scn_menu expect-no-file PATH       the file does not appear for a while
 //   scn_menu close|accept TITLE|HWND   closes a window (a dialog with Cancel or OK)
 //   scn_menu mark PATH                 creates the file (a program a favourite starts)
 // Exit code 0 when the step did what it should.
@@ -266,12 +270,12 @@ HWND FindByTitleOrHandle(const char* arg) {
   return scn::WaitForTopWindow(q, hk::kWaitMs);
 }
 
-int NotepadDialog(const char* name) {
+int NotepadDialog(const char* name, bool save) {
   HWND notepadWindow = notepad::FindNotepad();
   if (!notepadWindow) return scn::Fail("no notepad window");
-  HWND dialog = notepad::OpenDialog(notepadWindow);
+  HWND dialog = notepad::OpenDialog(notepadWindow, save ? notepad::kFileSaveAs : notepad::kFileOpen);
   HWND edit = dialog ? notepad::FileNameEdit(dialog) : nullptr;
-  if (!edit) return scn::Fail("no Open dialog with a file-name box");
+  if (!edit) return scn::Fail("no file dialog with a file-name box");
   DWORD_PTR result;
   SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name), SMTO_NORMAL, 5000, &result);
   return PrintButtons(dialog);
@@ -473,6 +477,45 @@ int Spoil(const char* how) {
   return 0;
 }
 
+// A target of the live region rewritten in place, as a process that ignores
+// mutex R could do while a menu is open.
+int Retarget(const char* from, const char* to) {
+  trv::SharedBlock* b = Block();
+  if (!b || std::strlen(to) > std::strlen(from)) return scn::Fail("retarget: no block, or TO longer than FROM");
+  char* region = reinterpret_cast<char*>(b->favMenu);
+  // The targets follow the filler "0123456789" one after the other.
+  size_t end = sizeof b->favMenu;
+  for (size_t i = size_t(b->favPoolOffset) + trv::kFirstFavoriteId; i < end; i += std::strlen(region + i) + 1) {
+    char* target = region + i;
+    if (!target[0]) break;
+    if (std::strcmp(target, from) == 0) {
+      std::memcpy(target, to, std::strlen(to) + 1);
+      return 0;
+    }
+  }
+  return scn::Fail("retarget: no target %s", from);
+}
+
+int ExpectRecent(int argc, char** argv) {
+  trv::SharedBlock* b = Block();
+  if (!b) return 1;
+  bool same = b->nRecent == argc;
+  for (int i = 0; i < b->nRecent && i < trv::kMaxRecentDirs; ++i) {
+    std::string entry(b->recentDirs[i], strnlen(b->recentDirs[i], trv::kDirLen));
+    scn::Log("recent %d: %s", i, entry.c_str());
+    same = same && i < argc && entry == argv[i];
+  }
+  return same ? 0 : scn::Fail("the recent list is not as expected (%d entries wanted)", argc);
+}
+
+int SlotEdit(HWND window, const char* box) {
+  trv::SharedBlock* b = Block();
+  trv::WindowSlot* s = b && window ? SlotOf(b, window) : nullptr;
+  if (!s) return scn::Fail("slot-edit: the window has no slot");
+  s->hwndEdit = hk::HandleValue(FindByTitleOrHandle(box));
+  return 0;
+}
+
 // Before a click on a button: the window's thread has finished what the last
 // choice started (SendMessage returns only then), and the last press is older
 // than the 100 ms within which a click does not reopen a menu.
@@ -517,6 +560,11 @@ int Close(HWND hwnd, bool accept) {
   else
     PostMessageA(hwnd, WM_CLOSE, 0, 0);
   return scn::WaitForWindowGone(hwnd, 10000) ? 0 : scn::Fail("close: the window stayed");
+}
+
+int ExpectNoFile(const char* path) {
+  Sleep(1500);
+  return GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES ? 0 : scn::Fail("a file %s appeared", path);
 }
 
 int Mark(const char* path) {
@@ -587,7 +635,8 @@ int main(int argc, char** argv) {
   if (cmd == "time-menu" && argc == 4) return TimeMenu(FindByTitleOrHandle(argv[2]), std::atoi(argv[3]));
   if (cmd == "control") return Control();
   if (cmd == "recent") return SetRecent(argc - 2, argv + 2);
-  if (cmd == "notepad-dialog" && argc == 3) return NotepadDialog(argv[2]);
+  if (cmd == "notepad-dialog" && (argc == 3 || argc == 4))
+    return NotepadDialog(argv[2], argc == 4 && !std::strcmp(argv[3], "save"));
   if (cmd == "explorer") return Explorer();
   if (cmd == "browse") return Browse();
   if (cmd == "buttons" && argc == 3) return PrintButtons(FindByTitleOrHandle(argv[2]));
@@ -602,7 +651,11 @@ int main(int argc, char** argv) {
   if (cmd == "activate" && argc == 3) return Activate(FindByTitleOrHandle(argv[2]));
   if (cmd == "settle" && argc == 3) return Settle(FindByTitleOrHandle(argv[2]));
   if (cmd == "spoil" && argc == 3) return Spoil(argv[2]);
+  if (cmd == "retarget" && argc == 4) return Retarget(argv[2], argv[3]);
+  if (cmd == "expect-recent") return ExpectRecent(argc - 2, argv + 2);
+  if (cmd == "slot-edit" && argc == 4) return SlotEdit(FindByTitleOrHandle(argv[2]), argv[3]);
   if (cmd == "expect-file" && argc == 3) return ExpectFile(argv[2]);
+  if (cmd == "expect-no-file" && argc == 3) return ExpectNoFile(argv[2]);
   if (cmd == "close" && argc == 3) return Close(FindByTitleOrHandle(argv[2]), false);
   if (cmd == "accept" && argc == 3) return Close(FindByTitleOrHandle(argv[2]), true);
   if (cmd == "mark" && argc == 3) return Mark(argv[2]);

@@ -2,6 +2,7 @@
 // running hook_harness (and scn_menu's stand-in control window). Keys go in
 // through SendInput from inside Wine; clicks come from the script (xdotool).
 //   scn_msghook set FIELD VALUE          wFavKey wFavMod wRecKey wRecMod bSwitchYZ nWantClickDir
+//                                        DetailesView DisplayButtons
 //   scn_msghook key HWND MODS KEY menu|open|none
 //       with the window forward, holds MODS (ctrl, shift, alt joined by +, or -)
 //       and presses KEY (f2, f3, a letter); a menu must (or must not) come up.
@@ -14,20 +15,30 @@
 //   scn_msghook focus HWND box|list      moves the keyboard focus to the dialog's file-name box, or
 //                                        to its file list with the first item selected
 //   scn_msghook expect-label-edit HWND yes|no   the file list is (not) editing an item's name
-//   scn_msghook fixture explorer|plain TITLE FOLDER X Y
+//   scn_msghook fixture explorer|plain|owned TITLE FOLDER X Y
 //       a window of this process that counts the clicks into it (GWLP_USERDATA);
-//       an Explorer-type one shows FOLDER in its address box, a plain one runs in FOLDER
+//       an Explorer-type one shows FOLDER in its address box, a plain one runs in FOLDER;
+//       an owned one is a pop-up owned by an Explorer-type window ("TITLE owner")
+//       of another thread of this process
+//   scn_msghook hang TITLE MS            the window's thread stops answering for MS ms
 //   scn_msghook point TITLE|HWND [top]   prints "x y", a point low in the window's client area
 //                                        (top: at the top, where a fixture's address box is)
 //   scn_msghook expect-clicks TITLE N    the fixture has taken N clicks
 //   scn_msghook transfer TEXT            writes szTransfer
 //   scn_msghook expect-transfer TEXT [steady]   szTransfer reads TEXT (steady: for a while)
 //   scn_msghook expect-folder HWND FOLDER   the dialog shows FOLDER
+//   scn_msghook nav HWND FOLDER          sends NAV_MAGIC to the dialog with FOLDER in szTransfer
+//   scn_msghook modal TITLE|HWND open|close   command 1000 opens the fixture dialog's own
+//                                        message box / the box is closed
+//   scn_msghook expect-columns HWND [NAME]  each column of the dialog's list shows its header
+//                                        text whole (and the first one the item NAME)
 // Exit code 0 when the step did what it should.
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -45,6 +56,9 @@ constexpr DWORD kQuietMs = 1500;
 constexpr int ID_ADDRESS_BAR = 40965;
 constexpr int ID_ADDRESS_BOX = 41477;
 constexpr int ID_FILE_LIST = 1121;  // the shell view holding the SysListView32
+constexpr UINT kMsgHang = WM_APP + 5;  // wParam: milliseconds the fixture's thread sleeps
+constexpr DWORD kLongestHangMs = 30000;
+constexpr WPARAM kCmdShowBox = 1000;  // scn_navfix's pump dialog shows a message box
 
 HWND FindByTitleOrHandle(const char* arg) {
   if (arg[0] == '0' && arg[1] == 'x') return reinterpret_cast<HWND>(std::strtoul(arg, nullptr, 0));
@@ -69,6 +83,8 @@ int Set(const char* field, const char* value) {
   else if (!std::strcmp(field, "wRecMod")) b->wRecMod = uint16_t(v);
   else if (!std::strcmp(field, "bSwitchYZ")) b->bSwitchYZ = uint8_t(v);
   else if (!std::strcmp(field, "nWantClickDir")) b->nWantClickDir = int32_t(v);
+  else if (!std::strcmp(field, "DetailesView")) b->DetailesView = uint32_t(v);
+  else if (!std::strcmp(field, "DisplayButtons")) b->DisplayButtons = uint32_t(v);
   else return scn::Fail("set: unknown field %s", field);
   return 0;
 }
@@ -247,6 +263,7 @@ void CountClick(HWND hwnd) {
 
 LRESULT CALLBACK FixtureProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_LBUTTONDOWN) CountClick(hwnd);
+  if (msg == kMsgHang) Sleep(DWORD(wParam) < kLongestHangMs ? DWORD(wParam) : kLongestHangMs);
   if (msg == WM_DESTROY && GetAncestor(hwnd, GA_ROOT) == hwnd) PostQuitMessage(0);
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
@@ -263,35 +280,79 @@ HWND Child(HWND parent, const char* cls, int id, const char* text = "", int y = 
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
 }
 
-int Fixture(const char* kind, const char* title, const char* folder, int x, int y) {
-  bool explorer = !std::strcmp(kind, "explorer");
-  if (!explorer && std::strcmp(kind, "plain")) return scn::Fail("fixture: explorer or plain");
-  if (!explorer && !SetCurrentDirectoryA(folder)) return scn::Fail("fixture: no folder %s", folder);
+void RegisterFixtureClass(const char* name) {
   WNDCLASSA wc = {};
   wc.lpfnWndProc = FixtureProc;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = explorer ? "CabinetWClass" : "TrvPlainFixture";
+  wc.lpszClassName = name;
   RegisterClassA(&wc);
-  HWND w = CreateWindowExA(0, wc.lpszClassName, title, WS_OVERLAPPEDWINDOW, x, y, 320, 200, nullptr, nullptr,
-                           wc.hInstance, nullptr);
-  if (explorer) {
-    wc.lpszClassName = "SHELLDLL_DefView";
-    RegisterClassA(&wc);
-    // The address box at the top, the shell view under it; `point` clicks
-    // go to the box or, further down, to the window itself.
-    Child(w, "SHELLDLL_DefView", 9, "", 30);
-    HWND box = Child(Child(Child(w, "Static", ID_ADDRESS_BAR), "Static", ID_ADDRESS_BAR), "Edit", ID_ADDRESS_BOX, folder);
-    g_editProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AddressBoxProc)));
-  }
-  ShowWindow(w, SW_SHOWNOACTIVATE);
+}
+
+// The address box at the top, the shell view under it; `point` clicks go to
+// the box or, further down, to the window itself.
+HWND ExplorerWindow(const char* title, const char* folder, int x, int y) {
+  HWND w = CreateWindowExA(0, "CabinetWClass", title, WS_OVERLAPPEDWINDOW, x, y, 320, 200, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+  Child(w, "SHELLDLL_DefView", 9, "", 30);
+  HWND box = Child(Child(Child(w, "Static", ID_ADDRESS_BAR), "Static", ID_ADDRESS_BAR), "Edit", ID_ADDRESS_BOX, folder);
+  g_editProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AddressBoxProc)));
+  return w;
+}
+
+void RunLoop() {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+}
+
+struct Owner {
+  std::string title, folder;
+  int x, y;
+  HWND window;
+  HANDLE ready;
+};
+
+DWORD WINAPI OwnerThread(void* param) {
+  auto* o = static_cast<Owner*>(param);
+  o->window = ExplorerWindow(o->title.c_str(), o->folder.c_str(), o->x, o->y);
+  ShowWindow(o->window, SW_SHOWNOACTIVATE);
+  SetEvent(o->ready);
+  RunLoop();
+  return 0;
+}
+
+int Fixture(const char* kind, const char* title, const char* folder, int x, int y) {
+  bool explorer = !std::strcmp(kind, "explorer"), owned = !std::strcmp(kind, "owned");
+  if (!explorer && !owned && std::strcmp(kind, "plain")) return scn::Fail("fixture: explorer, plain or owned");
+  if (!explorer && !owned && !SetCurrentDirectoryA(folder)) return scn::Fail("fixture: no folder %s", folder);
+  for (const char* name : {"CabinetWClass", "SHELLDLL_DefView", "TrvPlainFixture"}) RegisterFixtureClass(name);
+  HWND w = nullptr;
+  if (explorer) {
+    w = ExplorerWindow(title, folder, x, y);
+  } else if (owned) {
+    // The owner runs on a thread of its own, the pop-up on this one.
+    static Owner owner = {std::string(title) + " owner", folder, x + 340, y, nullptr,
+                          CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    CreateThread(nullptr, 0, OwnerThread, &owner, 0, nullptr);
+    if (WaitForSingleObject(owner.ready, hk::kWaitMs) != WAIT_OBJECT_0) return scn::Fail("fixture: no owner window");
+    w = CreateWindowExA(0, "TrvPlainFixture", title, WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, 320, 200, owner.window,
+                        nullptr, GetModuleHandleA(nullptr), nullptr);
+  } else {
+    w = CreateWindowExA(0, "TrvPlainFixture", title, WS_OVERLAPPEDWINDOW, x, y, 320, 200, nullptr, nullptr,
+                        GetModuleHandleA(nullptr), nullptr);
+  }
+  ShowWindow(w, SW_SHOWNOACTIVATE);
+  RunLoop();
+  return 0;
+}
+
+int Hang(HWND window, DWORD ms) {
+  if (!window || !PostMessageA(window, kMsgHang, ms, 0)) return scn::Fail("hang: no window");
   return 0;
 }
 
@@ -341,6 +402,99 @@ int ExpectFolder(HWND dialog, const char* folder) {
   return ok ? 0 : scn::Fail("the dialog should show %s", folder);
 }
 
+// --- Navigation requests and the dialog's own box --------------------------------
+
+int Nav(HWND dialog, const char* folder) {
+  trv::SharedBlock* b = Block();
+  if (!b || !dialog) return scn::Fail("nav: no block or no dialog");
+  lstrcpynA(b->szTransfer, folder, sizeof b->szTransfer);
+  DWORD_PTR result;
+  if (!SendMessageTimeoutA(dialog, WM_NULL, trv::NAV_MAGIC, static_cast<LPARAM>(trv::NAV_MAGIC), SMTO_NORMAL,
+                           10000, &result))
+    return scn::Fail("nav: the dialog did not answer");
+  return 0;
+}
+
+HWND OwnedWindow(HWND owner) {
+  HWND found = nullptr;
+  hk::WaitFor([&] {
+    for (HWND w = GetTopWindow(nullptr); w && !found; w = GetWindow(w, GW_HWNDNEXT))
+      if (GetWindow(w, GW_OWNER) == owner && IsWindowVisible(w)) found = w;
+    return found != nullptr;
+  }, 5000);
+  return found;
+}
+
+// The dialog is disabled while its own box is up.
+int Modal(HWND dialog, bool open) {
+  if (!dialog) return scn::Fail("modal: no dialog");
+  if (open) {
+    PostMessageA(dialog, WM_COMMAND, kCmdShowBox, 0);
+    HWND box = OwnedWindow(dialog);
+    scn::Log("modal: box %p, dialog %s", static_cast<void*>(box), IsWindowEnabled(dialog) ? "enabled" : "disabled");
+    return box && !IsWindowEnabled(dialog) ? 0 : scn::Fail("modal: no box over a disabled dialog");
+  }
+  HWND box = OwnedWindow(dialog);
+  if (!box) return scn::Fail("modal: no box");
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  bool gone = scn::WaitForWindowGone(box, 5000) && hk::WaitFor([&] { return IsWindowEnabled(dialog) != FALSE; }, 5000);
+  return gone ? 0 : scn::Fail("modal: the box stays");
+}
+
+// --- Columns of the file list --------------------------------------------------------
+
+// A string's width as the list measures it, and a column's header text, asked
+// across processes through a buffer in the list's process.
+int StringWidth(HWND list, const std::string& text) {
+  char buffer[MAX_PATH] = "";
+  lstrcpynA(buffer, text.c_str(), sizeof buffer);
+  LRESULT width = 0;
+  return scn::SendWithRemoteBuffer(list, LVM_GETSTRINGWIDTHA, 0, buffer, sizeof buffer, 2000, &width) ? int(width) : -1;
+}
+
+std::string HeaderText(HWND list, int column) {
+  struct {
+    LVCOLUMNA c;
+    char text[MAX_PATH];
+  } query = {};
+  scn::RemoteBuffer remote(scn::ProcessOf(list), sizeof query);
+  query.c.mask = LVCF_TEXT;
+  query.c.pszText = remote.ok() ? static_cast<char*>(remote.address()) + offsetof(decltype(query), text) : nullptr;
+  query.c.cchTextMax = MAX_PATH;
+  DWORD_PTR got = 0;
+  if (!remote.Write(&query, sizeof query) ||
+      !SendMessageTimeoutA(list, LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(remote.address()), SMTO_NORMAL,
+                           2000, &got) ||
+      !got || !remote.Read(&query, sizeof query))
+    return std::string();
+  query.text[MAX_PATH - 1] = 0;
+  return query.text;
+}
+
+// The header control draws its text between margins of three edges each side.
+int ExpectColumns(HWND dialog, const char* name) {
+  HWND list = FileList(dialog);
+  if (!list) return scn::Fail("expect-columns: no file list");
+  int margins = 6 * GetSystemMetrics(SM_CXEDGE);
+  std::string report;
+  bool ok = hk::WaitFor([&] {
+    report.clear();
+    bool fits = true;
+    for (int col = 0; col < 4; ++col) {
+      DWORD_PTR width = 0;
+      SendMessageTimeoutA(list, LVM_GETCOLUMNWIDTH, col, 0, SMTO_NORMAL, 2000, &width);
+      std::string header = HeaderText(list, col);
+      int needed = StringWidth(list, header) + margins;
+      if (col == 0 && name) needed = std::max(needed, StringWidth(list, name));
+      report += " [" + header + " " + std::to_string(int(width)) + "/" + std::to_string(needed) + "]";
+      fits = fits && !header.empty() && int(width) >= needed;
+    }
+    return fits;
+  }, 5000);
+  scn::Log("columns (width/needed):%s", report.c_str());
+  return ok ? 0 : scn::Fail("a column is narrower than its header or contents");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -364,5 +518,10 @@ int main(int argc, char** argv) {
   if (cmd == "transfer" && argc == 3) return Transfer(argv[2]);
   if (cmd == "expect-transfer" && (argc == 3 || argc == 4)) return ExpectTransfer(argv[2], argc == 4);
   if (cmd == "expect-folder" && argc == 4) return ExpectFolder(FindByTitleOrHandle(argv[2]), argv[3]);
+  if (cmd == "hang" && argc == 4) return Hang(FindByTitleOrHandle(argv[2]), std::strtoul(argv[3], nullptr, 0));
+  if (cmd == "nav" && argc == 4) return Nav(FindByTitleOrHandle(argv[2]), argv[3]);
+  if (cmd == "modal" && argc == 4) return Modal(FindByTitleOrHandle(argv[2]), !std::strcmp(argv[3], "open"));
+  if (cmd == "expect-columns" && (argc == 3 || argc == 4))
+    return ExpectColumns(FindByTitleOrHandle(argv[2]), argc == 4 ? argv[3] : nullptr);
   return scn::Fail("usage: see the head of scn_msghook.cpp");
 }

@@ -4,13 +4,17 @@
 // control (id 999) that a checker reads: "ok:<box>|<second box>" when OK was
 // pressed, "go:<box>" for the 5013 dialog's button, "enter:<box>" for an
 // Enter key in the box. Runs until every window is closed.
-//   scn_navfix
+//   scn_navfix [pump]
 //     nav:std      standard file dialog controls, both name boxes (1148, 1152) empty
 //     nav:std2     the same with "old.txt" in the second box only
 //     nav:5013     a dialog with controls 5020, 5013, 5015, 4101
 //     nav:tfile    a TfFileDlg window with a TdxSavedComboBox holding edit 1001
 //     nav:corel    a Corel/WordPerfect box: inner dialog, combo box, AfxOleControl42
 //     nav:winrar   a WinRarWindow with the address box 16 inside control 15
+// With `pump` only one window, nav:pump: the standard dialog whose OK adds
+// "ok:<box>|<second box>" to its note, then, still enabled, handles messages
+// for two seconds, as a dialog does that waits for something, then adds
+// "end"; its command 1000 shows a message box of its own.
 #include <windows.h>
 
 #include <cstdio>
@@ -20,7 +24,10 @@
 namespace {
 
 constexpr int ID_NOTE = 999;
+constexpr DWORD kPumpMs = 2000;
+constexpr int ID_SHOW_BOX = 1000;
 int g_open;
+HWND g_pumping;  // the nav:pump dialog
 WNDPROC g_editProc;
 
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
@@ -38,7 +45,48 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+void AddToNote(HWND hwnd, const char* text) {
+  char note[1300] = "";
+  GetDlgItemTextA(hwnd, ID_NOTE, note, sizeof note);
+  if (std::strlen(note) + std::strlen(text) + 2 > sizeof note) return;
+  if (note[0]) std::strcat(note, " ");
+  std::strcat(note, text);
+  SetDlgItemTextA(hwnd, ID_NOTE, note);
+}
+
+// Adds what its OK saw to the note, takes messages (sent ones too) for a
+// while, then adds "end".
+void OkAndPump(HWND hwnd) {
+  char box[300] = "", second[300] = "", seen[620];
+  GetDlgItemTextA(hwnd, 1148, box, sizeof box);
+  GetDlgItemTextA(hwnd, 1152, second, sizeof second);
+  std::snprintf(seen, sizeof seen, "ok:%s|%s", box, second);
+  AddToNote(hwnd, seen);
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < kPumpMs) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (m.message == WM_QUIT) {  // the main loop's to see
+        PostQuitMessage(int(m.wParam));
+        return;
+      }
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+  }
+  AddToNote(hwnd, "end");
+}
+
 INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
+  if (msg == WM_COMMAND && LOWORD(wParam) == IDOK && hwnd == g_pumping) {
+    OkAndPump(hwnd);
+    return TRUE;
+  }
+  if (msg == WM_COMMAND && LOWORD(wParam) == ID_SHOW_BOX) {
+    MessageBoxA(hwnd, "Busy", "nav:box", MB_OK);
+    return TRUE;
+  }
   if (msg == WM_COMMAND && LOWORD(wParam) == IDOK) {
     if (HWND combo = FindWindowExA(hwnd, nullptr, "ComboBox", nullptr))
       Note(hwnd, "ok", combo);  // the Corel box's inner dialog
@@ -137,12 +185,17 @@ HWND WinRar(int slot) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   for (const char* cls : {"TfFileDlg", "TdxSavedComboBox", "WinRarWindow", "TrvNavPanel", "AfxOleControl42"})
     Register(cls);
-  HWND windows[] = {StandardDialog("nav:std", 0, ""), StandardDialog("nav:std2", 1, "old.txt"), Dialog5013(2),
-                    TfFileDialog(3), CorelBox(4), WinRar(5)};
-  for (HWND w : windows) ShowWindow(w, SW_SHOWNOACTIVATE);
+  if (argc > 1 && !std::strcmp(argv[1], "pump")) {
+    g_pumping = StandardDialog("nav:pump", 0, "");
+    ShowWindow(g_pumping, SW_SHOWNOACTIVATE);
+  } else {
+    HWND windows[] = {StandardDialog("nav:std", 0, ""), StandardDialog("nav:std2", 1, "old.txt"), Dialog5013(2),
+                      TfFileDialog(3), CorelBox(4), WinRar(5)};
+    for (HWND w : windows) ShowWindow(w, SW_SHOWNOACTIVATE);
+  }
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
