@@ -4,7 +4,7 @@
 
 #include "Dialog.h"
 #include "RootSwitch.h"
-#include "SettingsFile.h"
+#include "Settings_win.h"
 #include "resource_ids.h"
 
 namespace {
@@ -32,18 +32,6 @@ bool CutAtLastSeparator(std::string& path) {
   return true;
 }
 
-// settings.cfg is there but cannot be opened now (another program holds it).
-bool SettingsHeldElsewhere(const std::string& folder) {
-  std::string path = trv::SettingsPath(folder.c_str());
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return true;
-  CloseHandle(h);
-  return false;
-}
-
 // The test of the favourites page's folder switch: the favourites store
 // renames and recycles what it does not know, so it only takes a folder that
 // is empty or is one of ours.
@@ -56,7 +44,9 @@ bool AcceptableRoot(const std::string& folder) {
     case trv::RootCandidate::kRefused:
       break;
   }
-  return SettingsHeldElsewhere(folder);
+  // A settings.cfg that another program holds now cannot be tested; a
+  // folder holding one is ours, and the settings load reports the file.
+  return SettingsFileHeld(folder);
 }
 
 // "%1" and "%2" of a resource text replaced by the two folders.

@@ -72,6 +72,17 @@ bool SaveSettingsTo(const trv::SharedBlock* block, const std::string& folder,
   return trv::SaveSettings(block, folder.c_str(), checks, currentDir, ReplaceSettingsFile);
 }
 
+bool SettingsFileHeld(const std::string& folder) {
+  std::string path = trv::SettingsPath(folder.c_str());
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return true;
+  CloseHandle(h);
+  return false;
+}
+
 MoveFileExAFn SystemMoveFileEx() {
   HMODULE kernel = GetModuleHandleA("kernel32.dll");
   return kernel ? (MoveFileExAFn)GetProcAddress(kernel, "MoveFileExA") : nullptr;

@@ -23,6 +23,10 @@ bool SaveSettingsTo(const trv::SharedBlock* block, const std::string& folder,
                     const trv::PageChecks& checks, const std::string& currentDir,
                     bool writeCfgDir = true);
 
+// folder's settings.cfg is there but cannot be opened for reading now:
+// another program holds it, or access is denied.
+bool SettingsFileHeld(const std::string& folder);
+
 typedef BOOL(WINAPI* MoveFileExAFn)(LPCSTR from, LPCSTR to, DWORD flags);
 
 // kernel32's MoveFileExA; null on a system without it.

@@ -205,7 +205,11 @@ void CTrevixDlg::LoadSettings() {
 }
 
 bool CTrevixDlg::SaveSettings() {
-  if (settingsUnreadable_) return false;
+  // Never over a file that could not be read; CfgDir names the folder all the same.
+  if (settingsUnreadable_) {
+    if (!cfgDirKept_) WriteCfgDir(configFolder_);
+    return false;
+  }
   CVelmarApp& app = TheApp();
   // settings.cfg lies in the favourites root: its replacement is no change
   // of the favourites for the watcher to reload.
@@ -217,10 +221,11 @@ bool CTrevixDlg::SaveSettings() {
   return saved;
 }
 
-// Another program held settings.cfg when it was loaded: try again.
+// Another program held settings.cfg when it was loaded: try again. While
+// it is still held, the block keeps what was set since.
 void CTrevixDlg::RetrySettingsLoad() {
   if (!settingsUnreadable_) return;
-  LoadSettings();
+  if (!SettingsFileHeld(configFolder_)) LoadSettings();
   SetStatusText(settingsUnreadable_ ? IDS_SETTINGS_UNREADABLE : IDS_SETTINGS_READ_LATE);
 }
 

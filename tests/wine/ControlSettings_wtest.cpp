@@ -90,11 +90,14 @@ WTEST(ControlSettings, AFileThatCouldNotBeReadIsNeverSavedOver) {
   WCHECK_STRING(wtest::ReadWhole(cfg), Settings(7));
   WCHECK(!wtest::Exists(cfg + ".tmp"));
 
-  // Still held when the window shows: the status line says so, nothing is saved.
+  // Still held when the window shows: the status line says so, what was set
+  // meanwhile stays, nothing is saved.
   holder.Hold(cfg);
+  w.block->nPixelsLeft = 5;
   Show(w);
   WCHECK(w.dlg.SettingsUnreadable());
   WCHECK_STRING(w.Status(), S(IDS_SETTINGS_UNREADABLE));
+  WCHECK_EQ(w.block->nPixelsLeft, 5);
   holder.Release();
   Hide(w);
   WCHECK_STRING(wtest::ReadWhole(cfg), Settings(7));
