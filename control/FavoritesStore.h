@@ -120,7 +120,6 @@ class FavoritesStore {
   };
 
  private:
-
   struct Placement {
     HTREEITEM parent = nullptr;
     HTREEITEM after = TVI_LAST;

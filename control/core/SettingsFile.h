@@ -1,6 +1,7 @@
 // settings.cfg: every user setting, the recent list and the exceptions list,
 // kept as text in the configuration folder. OS-free: the Win32 side supplies
-// the string resources, the screen metrics and the environment.
+// the string resources, the screen metrics, the environment and the step
+// that puts a saved file in place of the old one.
 //
 // Format, one item per line (CR LF on Windows; LF and CR alone load too):
 //   key = value          one line per setting, in a fixed order
