@@ -56,6 +56,7 @@ CAboutDlg::CAboutDlg() : Dialog(IDD_ABOUT), openLink(ShellOpen) {}
 
 void CAboutDlg::DoDataExchange(framework::DataExchange& dx) {
   dx.Text(IDC_ABOUT_CONFIG, configFolder);
+  dx.Text(IDC_ABOUT_CONFIG_NOTE, configNote);
 }
 
 bool CAboutDlg::OnInit() {
@@ -157,8 +158,9 @@ void CAboutDlg::PaintLinks() {
   EndPaint(hwnd(), &ps);
 }
 
-void ShowAboutBox(HWND owner, const std::string& configFolder) {
+void ShowAboutBox(HWND owner, const std::string& configFolder, const std::string& configNote) {
   CAboutDlg about;
   about.configFolder = configFolder;
+  about.configNote = configNote;
   about.DoModal(owner);
 }

@@ -16,6 +16,7 @@ class CAboutDlg : public framework::Dialog {
   CAboutDlg();
 
   std::string configFolder;  // shown in 1207; set by the caller
+  std::string configNote;    // shown in 1208: why the folder asked for is not in use
   // Whose version resource is shown; empty: this program's own.
   std::string versionModule;
   // Opens a link target; the shell's default verb unless replaced.
@@ -39,4 +40,4 @@ class CAboutDlg : public framework::Dialog {
 trv::ProgramVersion ReadModuleVersion(const std::string& modulePath);
 
 // Shows the About box modally.
-void ShowAboutBox(HWND owner, const std::string& configFolder);
+void ShowAboutBox(HWND owner, const std::string& configFolder, const std::string& configNote);

@@ -2,6 +2,11 @@
 
 #include <shlobj.h>
 
+#include "Dialog.h"
+#include "RootSwitch.h"
+#include "Settings_win.h"
+#include "resource_ids.h"
+
 namespace {
 
 const char kCfgDirValue[] = "CfgDir";
@@ -25,6 +30,41 @@ bool CutAtLastSeparator(std::string& path) {
   if (at == std::string::npos) return false;
   path.resize(at);
   return true;
+}
+
+// The test of the favourites page's folder switch: the favourites store
+// renames and recycles what it does not know, so it only takes a folder that
+// is empty or is one of ours.
+bool AcceptableRoot(const std::string& folder) {
+  switch (trv::ClassifyRootCandidate(folder)) {
+    case trv::RootCandidate::kEmpty:
+    case trv::RootCandidate::kSettingsOnly:
+    case trv::RootCandidate::kConfigFolder:
+      return true;
+    case trv::RootCandidate::kRefused:
+      break;
+  }
+  // A settings.cfg that another program holds now cannot be tested; a
+  // folder holding one is ours, and the settings load reports the file.
+  return SettingsFileHeld(folder);
+}
+
+// "%1" and "%2" of a resource text replaced by the two folders.
+std::string FillIn(UINT textId, const std::string& first, const std::string& second) {
+  std::string text = framework::LoadResString(textId);
+  const std::string* values[] = {&first, &second};
+  for (size_t at = text.find('%'); at != std::string::npos && at + 1 < text.size();
+       at = text.find('%', at)) {
+    char n = text[at + 1];
+    if (n != '1' && n != '2') {
+      ++at;
+      continue;
+    }
+    const std::string& value = *values[n - '1'];
+    text.replace(at, 2, value);
+    at += value.size();
+  }
+  return text;
 }
 
 HRESULT GetFolder(SHGetFolderPathAFn fn, int csidl, std::string& path) {
@@ -120,9 +160,15 @@ ConfigFolderChoice DetermineConfigFolder(std::string& override,
                                          SHGetFolderPathAFn shGetFolderPath) {
   ConfigFolderChoice choice;
   if (override.empty()) override = ReadCfgDir();
-  if (!override.empty() && FolderExists(override)) {
-    choice.path = WithoutTrailingSeparator(override);
-    return choice;
+  if (!override.empty()) {
+    std::string asked = WithoutTrailingSeparator(override);
+    bool exists = FolderExists(asked);
+    if (exists && AcceptableRoot(asked)) {
+      choice.path = asked;
+      return choice;
+    }
+    choice.passedOver = asked;
+    choice.why = exists ? FolderPassedOver::kRefused : FolderPassedOver::kUnreachable;
   }
 
   bool fallback = true;
@@ -140,5 +186,27 @@ ConfigFolderChoice DetermineConfigFolder(std::string& override,
   }
   choice.created = CreateDirectoryA(path.c_str(), nullptr) != 0;
   choice.path = path;
+  // The default folder is ours whatever it holds.
+  if (lstrcmpiA(choice.passedOver.c_str(), path.c_str()) == 0) {
+    choice.passedOver.clear();
+    choice.why = FolderPassedOver::kNone;
+  }
   return choice;
+}
+
+std::string ConfigFolderNote(const ConfigFolderChoice& choice) {
+  switch (choice.why) {
+    case FolderPassedOver::kUnreachable:
+      return FillIn(IDS_CFG_NOTE_UNREACHABLE, choice.passedOver, choice.path);
+    case FolderPassedOver::kRefused:
+      return FillIn(IDS_CFG_NOTE_REFUSED, choice.passedOver, choice.path);
+    case FolderPassedOver::kNone:
+      break;
+  }
+  return std::string();
+}
+
+std::string ConfigFolderRefusal(const ConfigFolderChoice& choice) {
+  if (choice.why != FolderPassedOver::kRefused) return std::string();
+  return FillIn(IDS_CFG_REFUSED, choice.passedOver, choice.path);
 }

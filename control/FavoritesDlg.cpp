@@ -98,7 +98,7 @@ bool CFavoritesDlg::OnInit() {
 void CFavoritesDlg::SettleConfigFolder() {
   CVelmarApp& app = TheApp();
   ConfigFolderChoice choice = DetermineConfigFolder(app.configOverride, FindSHGetFolderPath());
-  owner_.SetConfigFolder(choice.path);
+  owner_.UseStartFolder(choice);
   if (choice.created) app.configFolderCreated = true;
   owner_.LoadSettings();
 }

@@ -106,8 +106,10 @@ class FavoritesStore {
   // A move failed: message box with string 32774 and the stop icon.
   virtual void ReportMoveFailed();
 
- private:
-  // Keeps the watcher off while alive; nested pauses switch it once.
+ public:
+  // Keeps the watcher off while alive; nested pauses switch it once. Also
+  // for the program's own writes into the root (settings.cfg), which are no
+  // change of the store.
   class WatchPause {
    public:
     explicit WatchPause(FavoritesStore& store);
@@ -117,6 +119,7 @@ class FavoritesStore {
     FavoritesStore& store_;
   };
 
+ private:
   struct Placement {
     HTREEITEM parent = nullptr;
     HTREEITEM after = TVI_LAST;

@@ -109,7 +109,12 @@ bool CTrevixDlg::OnInit() {
     ToggleHooks();
   else
     UpdateTrayIcon(TrayMode::kRefresh);
-  SetStatusText(IDS_STATUS_READY);
+  if (settingsUnreadable_)
+    SetStatusText(IDS_SETTINGS_UNREADABLE);
+  else if (!folderNote_.empty())
+    SetStatusLine(folderNote_);
+  else
+    SetStatusText(IDS_STATUS_READY);
   return !focusSet;
 }
 
@@ -170,11 +175,27 @@ ControlPage* CTrevixDlg::PageOnTab(int tab) const {
   return pages_[tab - 1].get();
 }
 
+void CTrevixDlg::UseStartFolder(const ConfigFolderChoice& choice) {
+  configFolder_ = choice.path;
+  cfgDirKept_ = !choice.passedOver.empty();
+  folderNote_ = ConfigFolderNote(choice);
+  std::string refusal = ConfigFolderRefusal(choice);
+  if (!refusal.empty())
+    MessageBoxA(nullptr, refusal.c_str(), ApplicationName().c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CTrevixDlg::SetConfigFolder(const std::string& folder) {
+  configFolder_ = folder;
+  cfgDirKept_ = false;
+  folderNote_.clear();
+}
+
 void CTrevixDlg::LoadSettings() {
   CVelmarApp& app = TheApp();
   if (!app.block) return;
   bool trayIcon = true;
-  LoadSettingsFrom(app.block, configFolder_, &trayIcon, &app.currentDir);
+  settingsUnreadable_ = LoadSettingsFrom(app.block, configFolder_, &trayIcon, &app.currentDir) ==
+                        trv::SettingsLoad::kUnreadable;
   trayIconChecked_ = trayIcon;
   if (settingsPage_) settingsPage_->SetTrayIconChecked(trayIcon);
   // Hot keys, options, settings: the order the pages expect; then the
@@ -183,9 +204,29 @@ void CTrevixDlg::LoadSettings() {
     if (ControlPage* page = PageOnTab(tab)) page->RefreshFromBlock();
 }
 
-void CTrevixDlg::SaveSettings() {
+bool CTrevixDlg::SaveSettings() {
+  // Never over a file that could not be read; CfgDir names the folder all the same.
+  if (settingsUnreadable_) {
+    if (!cfgDirKept_) WriteCfgDir(configFolder_);
+    return false;
+  }
   CVelmarApp& app = TheApp();
-  SaveSettingsTo(app.block, configFolder_, CurrentPageChecks(), app.currentDir);
+  // settings.cfg lies in the favourites root: its replacement is no change
+  // of the favourites for the watcher to reload.
+  std::unique_ptr<trv::FavoritesStore::WatchPause> quiet;
+  if (favoritesPage_) quiet.reset(new trv::FavoritesStore::WatchPause(favoritesPage_->Store()));
+  bool saved = SaveSettingsTo(app.block, configFolder_, CurrentPageChecks(), app.currentDir,
+                              !cfgDirKept_);
+  if (!saved && app.block) SetStatusText(IDS_SETTINGS_NOT_SAVED);
+  return saved;
+}
+
+// Another program held settings.cfg when it was loaded: try again. While
+// it is still held, the block keeps what was set since.
+void CTrevixDlg::RetrySettingsLoad() {
+  if (!settingsUnreadable_) return;
+  if (!SettingsFileHeld(configFolder_)) LoadSettings();
+  SetStatusText(settingsUnreadable_ ? IDS_SETTINGS_UNREADABLE : IDS_SETTINGS_READ_LATE);
 }
 
 trv::PageChecks CTrevixDlg::CurrentPageChecks() const {
@@ -232,8 +273,11 @@ uint32_t CTrevixDlg::CompileFavorites(trv::SharedBlock* block) {
 }
 
 void CTrevixDlg::SetStatusText(UINT stringId) {
+  SetStatusLine(stringId ? framework::LoadResString(stringId) : std::string());
+}
+
+void CTrevixDlg::SetStatusLine(const std::string& text) {
   HWND status = Item(IDC_STATUS_LINE);
-  std::string text = stringId ? framework::LoadResString(stringId) : std::string();
   SetWindowTextA(status, text.c_str());
   InvalidateRect(status, nullptr, TRUE);
   UpdateWindow(status);
@@ -273,7 +317,7 @@ void CTrevixDlg::ConfirmExit() {
     PostMessageA(hwnd(), WM_QUIT, 0, 0);
 }
 
-void CTrevixDlg::ShowAbout() { ShowAboutBox(hwnd(), configFolder_); }
+void CTrevixDlg::ShowAbout() { ShowAboutBox(hwnd(), configFolder_, folderNote_); }
 
 void CTrevixDlg::ShowHelpForTab() {
   int tab = (int)SendMessageA(Item(IDC_PAGE_TABS), TCM_GETCURSEL, 0, 0) + 1;
@@ -548,7 +592,10 @@ INT_PTR CTrevixDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       Paint();
       return TRUE;
     case WM_SHOWWINDOW:
-      if (wParam) PrepareFirstShow();
+      if (wParam) {
+        PrepareFirstShow();
+        RetrySettingsLoad();
+      }
       break;
   }
   return Dialog::OnMessage(msg, wParam, lParam);

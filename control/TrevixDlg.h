@@ -20,6 +20,7 @@
 #include "TrayIcon.h"
 
 class HeaderDlg;
+struct ConfigFolderChoice;
 
 class CTrevixDlg : public framework::Dialog {
  public:
@@ -45,6 +46,7 @@ class CTrevixDlg : public framework::Dialog {
 
   // String resource into the status line, repainted at once; 0 empties it.
   void SetStatusText(UINT stringId);
+  void SetStatusLine(const std::string& text);
   // Restores, shows and activates the window on tab `tab` (1-based).
   void ShowOnTab(int tab);
   int PageCount() const { return (int)pages_.size(); }
@@ -52,12 +54,22 @@ class CTrevixDlg : public framework::Dialog {
   void Lay();
 
   // settings.cfg of the configuration folder into the block (the pages then
-  // show it), and back; every save writes CfgDir first.
+  // show it), and back; a save writes CfgDir first. A file that is there
+  // but could not be read is never saved over: the load is tried again
+  // whenever the window is shown, and saves do nothing until it succeeds.
+  // False when nothing was saved.
   void LoadSettings();
-  void SaveSettings();
+  bool SaveSettings();
+  bool SettingsUnreadable() const { return settingsUnreadable_; }
   const std::string& ConfigFolder() const { return configFolder_; }
-  // The favourites page's switch of the configuration folder.
-  void SetConfigFolder(const std::string& folder) { configFolder_ = folder; }
+  // The folder chosen at start-up. Where the default stands in for a folder
+  // asked for, CfgDir is not written in this run and the status line and
+  // the About box say why.
+  void UseStartFolder(const ConfigFolderChoice& choice);
+  const std::string& FolderNote() const { return folderNote_; }
+  // The favourites page's switch of the configuration folder: the user's
+  // choice, which CfgDir records from now on.
+  void SetConfigFolder(const std::string& folder);
 
   // Compiles the favourites into `block`; the template length, 0 when
   // nothing was compiled (no favourites page yet, no hook library).
@@ -102,6 +114,7 @@ class CTrevixDlg : public framework::Dialog {
   bool InSizeGrip(LPARAM screenPoint) const;
   void Paint();
   void PrepareFirstShow();
+  void RetrySettingsLoad();
   trv::PageChecks CurrentPageChecks() const;
 
   std::vector<std::unique_ptr<ControlPage>> pages_;  // in tab order
@@ -110,6 +123,9 @@ class CTrevixDlg : public framework::Dialog {
   HotKeyPageLink* hotKeyPage_ = nullptr;
   FavoritesPageLink* favoritesPage_ = nullptr;
   std::string configFolder_;
+  std::string folderNote_;          // why the folder asked for is not in use
+  bool cfgDirKept_ = false;         // CfgDir names a folder this run does not use
+  bool settingsUnreadable_ = false;
   bool shownOnce_ = false;
   bool trayIconChecked_ = true;  // the settings page's check box until it registers
   int headerWidth_ = -1;

@@ -48,6 +48,14 @@
 #define IDS_MOVE_FAILED 32774
 #define IDS_RENAME_FAILED 32775
 #define IDS_OLE_INIT_FAILED 32777
+// The configuration folder and settings.cfg: "%1" stands for the folder asked
+// for (-cf or CfgDir), "%2" for the folder in use.
+#define IDS_CFG_REFUSED 32850          // message box at start-up
+#define IDS_CFG_NOTE_UNREACHABLE 32851 // status line and About box
+#define IDS_CFG_NOTE_REFUSED 32852
+#define IDS_SETTINGS_UNREADABLE 32853  // status line texts
+#define IDS_SETTINGS_READ_LATE 32854
+#define IDS_SETTINGS_NOT_SAVED 32855
 #define IDS_FAVMENU_ORGANIZE 32778     // last entry of the favourites menu
 #define IDS_FAVMENU_LEFT_OUT 32827     // favourites menu: disabled note, entries did not fit
 #define IDS_DESC_FOLDER 32779          // favourites page description lines

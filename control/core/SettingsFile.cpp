@@ -1,13 +1,9 @@
 #include "SettingsFile.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-
-#ifdef _WIN32
-extern "C" __declspec(dllimport) int __stdcall MoveFileExA(const char* from, const char* to,
-                                                           unsigned long flags);
-#endif
 
 namespace trv {
 
@@ -303,43 +299,28 @@ bool WriteSettings(FILE* f, const SharedBlock* b, const PageChecks& checks,
   return w.WriteTo(f);
 }
 
-// Puts the complete new file in place of the old one.
-bool ReplaceFile(const std::string& from, const std::string& to) {
-#ifdef _WIN32
-  const unsigned long kReplaceExisting = 1;  // MOVEFILE_REPLACE_EXISTING
-  if (MoveFileExA(from.c_str(), to.c_str(), kReplaceExisting)) return true;
-  // Windows 9x lacks MoveFileExA: move the old file aside, and back if the
-  // new one cannot take its place.
-  std::string aside = to + ".old";
-  std::remove(aside.c_str());
-  bool movedAside = std::rename(to.c_str(), aside.c_str()) == 0;
-  if (std::rename(from.c_str(), to.c_str()) == 0) {
-    if (movedAside) std::remove(aside.c_str());
-    return true;
-  }
-  if (movedAside) std::rename(aside.c_str(), to.c_str());
-  return false;
-#else
-  return std::rename(from.c_str(), to.c_str()) == 0;
-#endif
-}
-
 }  // namespace
 
 std::string SettingsPath(const char* folder) {
   return std::string(folder ? folder : "") + kSeparator + "settings.cfg";
 }
 
-void LoadSettings(SharedBlock* b, const char* folder, const SettingsEnv& env, bool* trayIcon,
-                  std::string* currentDir) {
-  if (!b) return;
+SettingsLoad LoadSettings(SharedBlock* b, const char* folder, const SettingsEnv& env,
+                          bool* trayIcon, std::string* currentDir) {
+  if (!b) return SettingsLoad::kNoFile;
   bool tray = true;
   std::string dir = currentDir ? *currentDir : std::string();
   SetDefaults(b, env);
+  SettingsLoad result = SettingsLoad::kNoFile;
   if (folder) {
+    errno = 0;
     if (FILE* f = std::fopen(SettingsPath(folder).c_str(), "rb")) {
       ReadSettings(f, b, &tray, &dir);
+      result = std::ferror(f) ? SettingsLoad::kUnreadable : SettingsLoad::kRead;
       std::fclose(f);
+    } else if (errno != ENOENT) {
+      // Locked by another program, no access: the file is there all the same.
+      result = SettingsLoad::kUnreadable;
     }
   }
   // A recent section ahead of a smaller nMaxRecent must not leave more
@@ -348,11 +329,12 @@ void LoadSettings(SharedBlock* b, const char* folder, const SettingsEnv& env, bo
   b->bSwitchYZ = env.switchYZ ? 1 : 0;
   if (trayIcon) *trayIcon = tray;
   if (currentDir) *currentDir = dir;
+  return result;
 }
 
 bool SaveSettings(const SharedBlock* b, const char* folder, const PageChecks& checks,
-                  const std::string& currentDir) {
-  if (!b || !folder) return false;
+                  const std::string& currentDir, ReplaceFileFn replace) {
+  if (!b || !folder || !replace) return false;
   std::string path = SettingsPath(folder);
   std::string temp = path + ".tmp";
   FILE* f = std::fopen(temp.c_str(), "w");
@@ -360,7 +342,7 @@ bool SaveSettings(const SharedBlock* b, const char* folder, const PageChecks& ch
   bool ok = WriteSettings(f, b, checks, currentDir);
   ok = std::fflush(f) == 0 && ok && !std::ferror(f);
   ok = std::fclose(f) == 0 && ok;
-  if (ok && ReplaceFile(temp, path)) return true;
+  if (ok && replace(temp, path)) return true;
   std::remove(temp.c_str());
   return false;
 }

@@ -1,6 +1,7 @@
 // settings.cfg: every user setting, the recent list and the exceptions list,
 // kept as text in the configuration folder. OS-free: the Win32 side supplies
-// the string resources, the screen metrics and the environment.
+// the string resources, the screen metrics, the environment and the step
+// that puts a saved file in place of the old one.
 //
 // Format, one item per line (CR LF on Windows; LF and CR alone load too):
 //   key = value          one line per setting, in a fixed order
@@ -45,20 +46,32 @@ struct PageChecks {
   bool sysRollup = false;
 };
 
+// What a load found.
+enum class SettingsLoad {
+  kRead,        // the file was read
+  kNoFile,      // there is no such file (or no block): a fresh start
+  kUnreadable,  // the file is there but could not be opened or read through
+};
+
 // Fills the block's setting fields from folder's settings.cfg: defaults
 // first, then the file's values; fields without a default keep what the
 // block held. A missing or unreadable file leaves the defaults. *trayIcon
 // receives the tray-icon check state (checked unless the file says 0);
 // *currentDir is replaced only when the file names one. The caller refreshes
 // its pages from the block afterwards. Null block: nothing happens.
-void LoadSettings(SharedBlock* b, const char* folder, const SettingsEnv& env,
-                  bool* trayIcon, std::string* currentDir);
+SettingsLoad LoadSettings(SharedBlock* b, const char* folder, const SettingsEnv& env,
+                          bool* trayIcon, std::string* currentDir);
+
+// The platform's last step of a save: makes the finished file `temp` durable
+// and puts it in place of `path`. False leaves `path` as it was.
+typedef bool (*ReplaceFileFn)(const std::string& temp, const std::string& path);
 
 // Writes folder's settings.cfg from the block and the page check states.
-// The new file is written beside the old one and replaces it only once it is
-// complete, so a failure keeps the old file as it was. False on any failure.
+// The new file is written beside the old one (settings.cfg.tmp) and
+// `replace` puts it in place only once it is complete, so a failure keeps
+// the old file as it was. False on any failure; the new file is then removed.
 bool SaveSettings(const SharedBlock* b, const char* folder, const PageChecks& checks,
-                  const std::string& currentDir);
+                  const std::string& currentDir, ReplaceFileFn replace);
 
 // True when folder's settings.cfg looks like one of ours: at least four lines
 // begin with "nMaxRecent =", "nPixelsLeft =", "CurrentDir =" or "DisplayButtons =".

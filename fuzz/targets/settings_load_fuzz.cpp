@@ -2,6 +2,7 @@
 // block whose counts and texts the hook library can trust, and saving what
 // was loaded loads back to the same settings, so a restart changes nothing
 // (but control characters left at the end of a line cut to fit its field).
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -23,6 +24,10 @@ SettingsEnv Env() {
   env.cxScreen = 1024;
   env.cyScreen = 768;
   return env;
+}
+
+bool Rename(const std::string& temp, const std::string& path) {
+  return std::rename(temp.c_str(), path.c_str()) == 0;
 }
 
 bool Terminated(const char* field, size_t size) { return std::memchr(field, 0, size) != nullptr; }
@@ -99,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   checks.recentFromWin = first->RecentFromWin != 0;
   checks.sysTopmost = first->SysTopmost != 0;
   checks.sysRollup = first->SysRollup != 0;
-  FUZZ_CHECK(SaveSettings(first.get(), folder.c_str(), checks, currentDir));
+  FUZZ_CHECK(SaveSettings(first.get(), folder.c_str(), checks, currentDir, Rename));
   FUZZ_CHECK(IsConfigFolder(folder.c_str()));
 
   std::memset(second.get(), 0x5A, sizeof(SharedBlock));

@@ -4,4 +4,5 @@
 #define IDC_ABOUT_MAIL 1034     // an e-mail address, drawn as a link
 #define IDC_ABOUT_WEB 1035      // a web address, drawn as a link
 #define IDC_ABOUT_CONFIG 1207   // the configuration folder in use
+#define IDC_ABOUT_CONFIG_NOTE 1208  // why it is not the folder asked for; empty when it is
 #define IDC_ABOUT_VERSION 1218  // its template text is the format of the version

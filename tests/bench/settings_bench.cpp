@@ -93,7 +93,7 @@ int Run(int rounds) {
   currentDir = "C:\\Work";
   trv::SettingsEnv env = CollectSettingsEnv();
 
-  if (!trv::SaveSettings(out.get(), folder.c_str(), checks, currentDir)) {
+  if (!trv::SaveSettings(out.get(), folder.c_str(), checks, currentDir, ReplaceSettingsFile)) {
     std::printf("settings bench: cannot write %s\n", trv::SettingsPath(folder.c_str()).c_str());
     return 1;
   }
@@ -108,7 +108,7 @@ int Run(int rounds) {
   for (int batch = 0; batch < kBatches; ++batch) {
     double t0 = Micros();
     for (int i = 0; i < rounds; ++i) {
-      trv::SaveSettings(out.get(), folder.c_str(), checks, currentDir);
+      trv::SaveSettings(out.get(), folder.c_str(), checks, currentDir, ReplaceSettingsFile);
       trv::LoadSettings(in.get(), folder.c_str(), env, &trayIcon, &currentDir);
     }
     double t1 = Micros();

@@ -31,7 +31,7 @@ wait_tree() {
 
 cfg="$BENCH_C/cfg"
 mkdir -p "$cfg" "$BENCH_C/Alpha" "$BENCH_C/Projects"
-printf 'nMaxRecent = 9\r\n' >"$cfg/settings.cfg"
+scn_settings_file "$cfg/settings.cfg" 'nMaxRecent = 9'
 printf 'C:\\Alpha\\' >"$cfg/Alpha.QZ00"
 
 bench_wine_bg Trevix.exe -cf 'C:\cfg'

@@ -21,7 +21,7 @@ page() { bench_wine "$FAV" "$@"; }
 
 cfg="$BENCH_C/cfg"
 mkdir -p "$cfg/Work.QZ03" "$BENCH_C/Alpha" "$BENCH_C/Beta" "$BENCH_C/Work/Inner"
-printf 'nMaxRecent = 9\r\n' >"$cfg/settings.cfg"
+scn_settings_file "$cfg/settings.cfg" 'nMaxRecent = 9'
 printf 'C:\\Beta' >"$cfg/Beta.QZ01"
 printf -- '---' >"$cfg/---.QZ02"
 printf 'C:\\Work\\Inner\r\n' >"$cfg/Work.QZ03/Inner.QZ00"

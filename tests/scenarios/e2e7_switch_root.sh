@@ -17,7 +17,7 @@ page() { bench_wine "$FAV" "$@"; }
 probe() { bench_wine "$PROBE" "$@"; }
 
 mkdir -p "$BENCH_C/cfg" "$BENCH_C/only1" "$BENCH_C/only2" "$BENCH_C/empty"
-printf 'nMaxRecent = 9\r\nnPixelsLeft = 5\r\n' >"$BENCH_C/cfg/settings.cfg"
+scn_settings_file "$BENCH_C/cfg/settings.cfg" 'nMaxRecent = 9' 'nPixelsLeft = 5'
 printf 'C:\\alpha' >"$BENCH_C/cfg/Alpha.QZ00"
 printf 'nPixelsLeft = 11\r\n' >"$BENCH_C/only1/settings.cfg"
 printf 'nPixelsLeft = 12\r\n' >"$BENCH_C/only2/settings.cfg"

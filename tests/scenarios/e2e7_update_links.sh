@@ -26,7 +26,7 @@ wait_tree() {
 
 cfg="$BENCH_C/cfg"
 mkdir -p "$cfg" "$BENCH_C/Live" "$BENCH_C/Old"
-printf 'nMaxRecent = 9\r\n' >"$cfg/settings.cfg"
+scn_settings_file "$cfg/settings.cfg" 'nMaxRecent = 9'
 e2e make-link 'C:\cfg\Live.lnk' 'C:\Live' 'ObranticVM 0' || scn_fail "no shortcut"
 e2e make-link 'C:\cfg\Old.lnk' 'C:\Old' 'ObranticVM 1' || scn_fail "no shortcut"
 

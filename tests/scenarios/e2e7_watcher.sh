@@ -16,7 +16,7 @@ page() { bench_wine "$FAV" "$@"; }
 
 cfg="$BENCH_C/cfg"
 mkdir -p "$cfg" "$BENCH_C/outside" "$BENCH_C/Beta"
-printf 'nMaxRecent = 9\r\n' >"$cfg/settings.cfg"
+scn_settings_file "$cfg/settings.cfg" 'nMaxRecent = 9'
 printf 'C:\\alpha' >"$cfg/Alpha.QZ00"
 for i in 1 2 3; do printf 'C:\\drop%s' "$i" >"$BENCH_C/outside/Drop$i.QZ0$((i + 4))"; done
 

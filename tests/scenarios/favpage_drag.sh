@@ -12,6 +12,7 @@ FAV="$(scn_program scn_favpage)"
 page() { bench_wine "$FAV" "$@"; }
 cfg="$BENCH_C/cfg"
 mkdir -p "$cfg/Sub.QZ02"
+scn_settings_file "$cfg/settings.cfg"
 printf 'C:\\alpha' >"$cfg/Alpha.QZ00"
 printf 'C:\\beta' >"$cfg/Beta.QZ01"
 printf 'C:\\inner' >"$cfg/Sub.QZ02/Inner.QZ00"

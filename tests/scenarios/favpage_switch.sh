@@ -13,6 +13,7 @@ FAV="$(scn_program scn_favpage)"
 PROBE="$(scn_program scn_startup_probe)"
 page() { bench_wine "$FAV" "$@"; }
 mkdir -p "$BENCH_C/cfg/Work.QZ01" "$BENCH_C/empty" "$BENCH_C/other"
+scn_settings_file "$BENCH_C/cfg/settings.cfg"
 printf 'C:\\alpha' >"$BENCH_C/cfg/Alpha.QZ00"
 printf 'C:\\inner' >"$BENCH_C/cfg/Work.QZ01/Inner.QZ00"
 printf 'a letter' >"$BENCH_C/other/letter.txt"
@@ -22,6 +23,8 @@ trevix=$BENCH_BG_PID
 page wait || scn_fail "no favourites page"
 bench_wine Trevix.exe || scn_fail "the second start did not hand over"
 page expect-tree 'Alpha|Work[Inner]' || scn_fail "the store was not loaded"
+# Without its settings file, the first folder gets one at the first switch.
+rm "$BENCH_C/cfg/settings.cfg"
 
 page switch-root 'C:\empty' yes || scn_fail "the copy was not offered"
 [ -f "$BENCH_C/empty/settings.cfg" ] && [ -f "$BENCH_C/empty/Work.QZ01/Inner.QZ00" ] ||

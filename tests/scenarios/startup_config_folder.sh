@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # -cf with an existing folder on a first start makes it the configuration
 # folder, and the next start finds it again through CfgDir; -cf with a
-# missing folder falls back to the default one. -v shows the window. Each start is a new logon
-# (all Wine processes ended), so that every start creates the block.
+# missing folder, or CfgDir naming a folder that is gone for now (a removed
+# drive), falls back to the default one for that run and leaves CfgDir as it
+# was. -v shows the window. Each start is a new logon (all Wine processes
+# ended), so that every start creates the block.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
@@ -45,6 +47,13 @@ run_once 5 hidden -V
 run_once 5 hidden /cf 'C:\missing'
 
 run_once 6 hidden -cf 'C:\missing'
-bench_wine "$probe" expect-cfgdir default || scn_fail "CfgDir not the default"
+bench_wine "$probe" expect-cfgdir 'C:\cfgA' || scn_fail "a missing -cf folder changed CfgDir"
 [ ! -e "$BENCH_C/missing" ] || scn_fail "the missing folder was created"
+
+mv "$BENCH_C/cfgA" "$BENCH_C/cfgA.away"
+run_once 6 hidden
+bench_wine "$probe" expect-cfgdir 'C:\cfgA' || scn_fail "an unreachable CfgDir was replaced"
+[ ! -e "$BENCH_C/cfgA" ] || scn_fail "the unreachable folder was created"
+mv "$BENCH_C/cfgA.away" "$BENCH_C/cfgA"
+run_once 5 hidden
 scn_pass

@@ -71,7 +71,11 @@ class SettingsFileTest : public ::testing::Test {
     Load();
   }
   bool Save(const PageChecks& checks = PageChecks()) {
-    return SaveSettings(b_, dir_.c_str(), checks, currentDir_);
+    return SaveSettings(b_, dir_.c_str(), checks, currentDir_, Rename);
+  }
+  // The platform's replace step as a POSIX system does it.
+  static bool Rename(const std::string& temp, const std::string& path) {
+    return std::rename(temp.c_str(), path.c_str()) == 0;
   }
 
   std::string dir_;
@@ -113,6 +117,35 @@ TEST_F(SettingsFileTest, MissingFileGivesTheDefaults) {
   LoadSettings(b_, (dir_ + "/none").c_str(), env_, &tray_, &currentDir_);
   EXPECT_EQ(b_->nMaxRecent, 8);
   LoadSettings(nullptr, dir_.c_str(), env_, &tray_, &currentDir_);  // no block: nothing
+}
+
+// Only a file that is not there is a fresh start; one that is there but
+// cannot be read must not be taken for one (the caller then never saves over it).
+TEST_F(SettingsFileTest, LoadTellsAMissingFileFromAnUnreadableOne) {
+  EXPECT_EQ(LoadSettings(b_, dir_.c_str(), env_, &tray_, &currentDir_), SettingsLoad::kNoFile);
+  EXPECT_EQ(LoadSettings(b_, (dir_ + "/none").c_str(), env_, &tray_, &currentDir_),
+            SettingsLoad::kNoFile);
+  WriteCfg("nPixelsLeft = 5\n");
+  EXPECT_EQ(LoadSettings(b_, dir_.c_str(), env_, &tray_, &currentDir_), SettingsLoad::kRead);
+  EXPECT_EQ(b_->nPixelsLeft, 5);
+
+  // Opened but not readable: a folder in the file's place.
+  std::remove(CfgPath().c_str());
+  ASSERT_EQ(mkdir(CfgPath().c_str(), 0700), 0);
+  EXPECT_EQ(LoadSettings(b_, dir_.c_str(), env_, &tray_, &currentDir_),
+            SettingsLoad::kUnreadable);
+  EXPECT_EQ(b_->nPixelsLeft, 2);  // the defaults stand in
+  rmdir(CfgPath().c_str());
+
+  // Not to be opened at all (root opens anything, so only for others).
+  if (geteuid() != 0) {
+    WriteCfg("nPixelsLeft = 5\n");
+    ASSERT_EQ(chmod(CfgPath().c_str(), 0), 0);
+    EXPECT_EQ(LoadSettings(b_, dir_.c_str(), env_, &tray_, &currentDir_),
+              SettingsLoad::kUnreadable);
+    chmod(CfgPath().c_str(), 0600);
+  }
+  EXPECT_EQ(LoadSettings(nullptr, dir_.c_str(), env_, &tray_, &currentDir_), SettingsLoad::kNoFile);
 }
 
 TEST_F(SettingsFileTest, KeysWithoutDefaultKeepThePreviousValues) {
@@ -443,8 +476,8 @@ TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(ReadCfg(), old);
   EXPECT_NE(access(temp.c_str(), F_OK), 0) << "the unfinished file is removed";
 
-  EXPECT_FALSE(SaveSettings(b_, (dir_ + "/missing").c_str(), PageChecks(), ""));
-  EXPECT_FALSE(SaveSettings(nullptr, dir_.c_str(), PageChecks(), ""));
+  EXPECT_FALSE(SaveSettings(b_, (dir_ + "/missing").c_str(), PageChecks(), "", Rename));
+  EXPECT_FALSE(SaveSettings(nullptr, dir_.c_str(), PageChecks(), "", Rename));
   EXPECT_EQ(ReadCfg(), old);
 
   // A file left over by an interrupted save does not stand in the way.

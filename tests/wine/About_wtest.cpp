@@ -1,5 +1,5 @@
 // The About box on its real template: the version from a version resource,
-// the configuration folder, the two links (hand cursor, what a click opens,
+// the configuration folder and why it is in use, the two links (hand cursor, what a click opens,
 // nothing between them, blue underlined drawing), and the version resources
 // of the three shipped binaries.
 #include <windows.h>
@@ -108,6 +108,26 @@ WTEST(About, ShowsTheProgramsVersionAndTheConfigurationFolder) {
   std::vector<std::string> clipped = wtest::ClippedTexts(about.hwnd());
   for (const std::string& c : clipped) std::printf("  clipped: %s\n", c.c_str());
   WCHECK(clipped.empty());
+}
+
+// When the default folder stands in for the one asked for, the box says why.
+WTEST(About, ShowsWhyTheFolderAskedForIsNotInUse) {
+  {
+    OpenAbout about;
+    WCHECK_STR(wtest::ItemText(about.hwnd(), IDC_ABOUT_CONFIG_NOTE).c_str(), "");
+  }
+  CAboutDlg dlg;
+  dlg.configFolder = "C:\\Documents and Settings\\me\\Application Data\\Obrantic\\trv";
+  dlg.configNote = "\\\\server\\share\\Trevalis settings cannot be reached: this run uses " +
+                   dlg.configFolder + ".";
+  dlg.versionModule = kProgram;
+  WCHECK(dlg.Create(nullptr));
+  ShowWindow(dlg.hwnd(), SW_SHOWNA);
+  WCHECK_STR(wtest::ItemText(dlg.hwnd(), IDC_ABOUT_CONFIG_NOTE).c_str(), dlg.configNote.c_str());
+  std::vector<std::string> clipped = wtest::ClippedTexts(dlg.hwnd());
+  for (const std::string& c : clipped) std::printf("  clipped: %s\n", c.c_str());
+  WCHECK(clipped.empty());
+  dlg.Destroy();
 }
 
 WTEST(About, AModuleWithoutVersionShowsZeros) {

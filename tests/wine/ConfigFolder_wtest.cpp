@@ -1,10 +1,13 @@
-// Choosing the configuration folder: override, CfgDir, default and fallbacks.
+// Choosing the configuration folder: override, CfgDir, default and fallbacks,
+// and the folders passed over for the default.
 #include <windows.h>
 #include <shlobj.h>
 
 #include <string>
+#include <vector>
 
 #include "ConfigFolder.h"
+#include "Dialog.h"
 #include "wtest.h"
 
 // Holds a returned string for the check (WCHECK_STR keeps only the pointer).
@@ -46,6 +49,12 @@ void RemoveTree(const std::string& path) {
     FindClose(h);
   }
   RemoveDirectoryA(path.c_str());
+}
+
+// The note texts come from the program folder's resource library.
+void UseResources() {
+  static HMODULE res = LoadLibraryA("C:\\Trevalis\\TrvRes.dll");
+  framework::SetResourceModule(res);
 }
 
 void ClearCfgDir() { RegDeleteKeyA(HKEY_CURRENT_USER, ProfileSettingsKey().c_str()); }
@@ -170,4 +179,152 @@ WTEST(ConfigFolder, FallbacksWithoutApplicationData) {
   }
   SetCurrentDirectoryA(oldCurrent);
   RemoveTree(root);
+}
+
+namespace {
+
+struct FolderEntry {
+  const char* name;
+  const char* content;  // null: a folder
+};
+
+// Every file and folder below `path`, with the files' bytes, in one text.
+std::string Listing(const std::string& path) {
+  std::string out;
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA((path + "\\*").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return out;
+  do {
+    std::string name = fd.cFileName;
+    if (name == "." || name == "..") continue;
+    std::string child = path + "\\" + name;
+    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      out += name + "\\{" + Listing(child) + "}";
+    } else {
+      out += name + "=" + std::to_string(fd.nFileSizeLow) + ";";
+    }
+  } while (FindNextFileA(h, &fd));
+  FindClose(h);
+  return out;
+}
+
+void MakeEntries(const std::string& folder, const std::vector<FolderEntry>& entries) {
+  for (const FolderEntry& e : entries) {
+    std::string path = folder + "\\" + e.name;
+    if (!e.content) {
+      CreateDirectoryA(path.c_str(), nullptr);
+      continue;
+    }
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(h, e.content, lstrlenA(e.content), &written, nullptr);
+    CloseHandle(h);
+  }
+}
+
+const char kOurSettings[] =
+    "nMaxRecent = 8\r\nnPixelsLeft = 2\r\nCurrentDir = \r\nDisplayButtons = 47\r\n";
+
+}  // namespace
+
+// -cf and CfgDir pass the folder switch's test before the favourites store
+// may rename anything there; a folder that fails it is passed over for the
+// default, and nothing in it changes.
+WTEST(ConfigFolder, OnlyAnEmptyOrOwnFolderBecomesTheRoot) {
+  UseResources();
+  ClearCfgDir();
+  std::string expectedDefault = SystemFolder(CSIDL_APPDATA) + "\\Obrantic\\trv";
+  struct Case {
+    const char* what;
+    std::vector<FolderEntry> entries;
+    bool accepted;
+  } cases[] = {
+      {"someone's documents",
+       {{"Photos", nullptr}, {"Photos\\2019", nullptr}, {"Work", nullptr},
+        {"letter.txt", "Dear"}, {"notes.QZ5", "x"}},
+       false},
+      {"one stray file", {{"readme.txt", "hello"}}, false},
+      {"a settings.cfg of someone else beside a folder",
+       {{"settings.cfg", "[paths]\r\n"}, {"Work", nullptr}},
+       false},
+      {"empty", {}, true},
+      {"settings.cfg alone", {{"settings.cfg", "anything"}}, true},
+      {"a configuration folder",
+       {{"settings.cfg", kOurSettings}, {"0 Work.lnk", "L"}, {"1 Tools.QZff", nullptr}},
+       true},
+  };
+  for (const Case& c : cases) {
+    for (bool fromRegistry : {false, true}) {
+      std::printf("  case: %s, from %s\n", c.what, fromRegistry ? "CfgDir" : "-cf");
+      std::string folder = ScratchFolder("asked");
+      MakeEntries(folder, c.entries);
+      std::string before = Listing(folder);
+      std::string override;
+      if (fromRegistry)
+        WriteCfgDir(folder);
+      else
+        override = folder;
+      ConfigFolderChoice choice = DetermineConfigFolder(override, FindSHGetFolderPath());
+      WCHECK_STR(choice.path.c_str(), (c.accepted ? folder : expectedDefault).c_str());
+      WCHECK_STR(choice.passedOver.c_str(), c.accepted ? "" : folder.c_str());
+      WCHECK(choice.why == (c.accepted ? FolderPassedOver::kNone : FolderPassedOver::kRefused));
+      WCHECK_STRING(Listing(folder), before.c_str());
+      // The note names both folders; the box only comes for a refusal.
+      std::string note = ConfigFolderNote(choice), box = ConfigFolderRefusal(choice);
+      WCHECK_EQ(note.empty(), c.accepted);
+      WCHECK_EQ(box.empty(), c.accepted);
+      if (!c.accepted) {
+        WCHECK(note.find(folder) != std::string::npos && note.find(choice.path) != std::string::npos);
+        WCHECK(box.find(folder) != std::string::npos && box.find(choice.path) != std::string::npos);
+      }
+      if (fromRegistry) WCHECK_STRING(ReadCfgDir(), folder.c_str());
+      ClearCfgDir();
+      RemoveTree(folder);
+    }
+  }
+  RemoveTree(SystemFolder(CSIDL_APPDATA) + "\\Obrantic");
+}
+
+// A configuration folder whose settings.cfg another program holds open is
+// still ours: the settings load reports the file it cannot read.
+WTEST(ConfigFolder, AHeldSettingsFileKeepsItsFolder) {
+  ClearCfgDir();
+  std::string folder = ScratchFolder("held");
+  MakeEntries(folder, {{"settings.cfg", kOurSettings}, {"0 Work.lnk", "L"}});
+  HANDLE held = CreateFileA((folder + "\\settings.cfg").c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  WCHECK(held != INVALID_HANDLE_VALUE);
+  std::string override = folder;
+  ConfigFolderChoice choice = DetermineConfigFolder(override, FindSHGetFolderPath());
+  CloseHandle(held);
+  WCHECK_STR(choice.path.c_str(), folder.c_str());
+  WCHECK(choice.why == FolderPassedOver::kNone);
+  RemoveTree(folder);
+}
+
+// CfgDir naming a folder that is not there now (a share not mapped yet, a
+// drive taken out) is kept for later runs; this run uses the default and says why.
+WTEST(ConfigFolder, AnUnreachableFolderIsPassedOverForThisRun) {
+  UseResources();
+  ClearCfgDir();
+  std::string expectedDefault = SystemFolder(CSIDL_APPDATA) + "\\Obrantic\\trv";
+  const std::string gone = "\\\\nosuchserver\\share\\trv";
+  for (bool fromRegistry : {true, false}) {
+    std::string override;
+    if (fromRegistry)
+      WriteCfgDir(gone);
+    else
+      override = "Q:\\removed\\trv\\";
+    std::string asked = fromRegistry ? gone : "Q:\\removed\\trv";
+    ConfigFolderChoice choice = DetermineConfigFolder(override, FindSHGetFolderPath());
+    WCHECK_STR(choice.path.c_str(), expectedDefault.c_str());
+    WCHECK_STR(choice.passedOver.c_str(), asked.c_str());
+    WCHECK(choice.why == FolderPassedOver::kUnreachable);
+    std::string note = ConfigFolderNote(choice);
+    WCHECK(note.find(asked) != std::string::npos && note.find(expectedDefault) != std::string::npos);
+    WCHECK(ConfigFolderRefusal(choice).empty());
+    if (fromRegistry) WCHECK_STRING(ReadCfgDir(), gone.c_str());
+    ClearCfgDir();
+  }
+  RemoveTree(SystemFolder(CSIDL_APPDATA) + "\\Obrantic");
 }

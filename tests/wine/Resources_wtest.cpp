@@ -138,6 +138,8 @@ WTEST(Resources, EveryStringIsPresentAndFitsItsField) {
       {IDS_ABOUT_ITEM, 0}, {IDS_FILTER_PROGRAMS, 0}, {IDS_FILTER_LIBRARIES, 0},
       {IDS_FILTER_ALL_FILES, 0}, {IDS_SYS_TOPMOST, 64}, {IDS_SYS_ROLLUP, 64},
       {IDS_MOVE_FAILED, 0}, {IDS_RENAME_FAILED, 0}, {IDS_OLE_INIT_FAILED, 0},
+      {IDS_CFG_REFUSED, 0}, {IDS_CFG_NOTE_UNREACHABLE, 0}, {IDS_CFG_NOTE_REFUSED, 0},
+      {IDS_SETTINGS_UNREADABLE, 0}, {IDS_SETTINGS_READ_LATE, 0}, {IDS_SETTINGS_NOT_SAVED, 0},
       {IDS_FAVMENU_ORGANIZE, 0}, {IDS_DESC_FOLDER, 0}, {IDS_DESC_UNREADABLE, 0},
       {IDS_CONFIRM_EXIT, 0}, {IDS_DESC_FILE, 0}, {IDS_DESC_SUBMENU, 0}, {IDS_DESC_TEXT, 0},
       {IDS_DESC_SEPARATOR, 0}, {IDS_NEW_SUBMENU, 0}, {IDS_KIND_FOLDER, 0}, {IDS_KIND_FILE, 0},
@@ -153,6 +155,14 @@ WTEST(Resources, EveryStringIsPresentAndFitsItsField) {
       std::printf("  string %u: \"%s\"\n", c.id, text.c_str());
     WCHECK(!text.empty());
     if (c.field) WCHECK(text.size() + 1 <= c.field);
+  }
+}
+
+// The configuration-folder texts name the folder asked for (%1) and the one in use (%2).
+WTEST(Resources, FolderTextsNameBothFolders) {
+  for (UINT id : {IDS_CFG_REFUSED, IDS_CFG_NOTE_UNREACHABLE, IDS_CFG_NOTE_REFUSED}) {
+    std::string text = String(id);
+    WCHECK(text.find("%1") != std::string::npos && text.find("%2") != std::string::npos);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "IconFile.h"
 #include "ScratchFolder.h"
 #include "SettingsFile.h"
+#include "Settings_win.h"
 #include "wtest.h"
 
 using wtest::Exists;
@@ -31,7 +32,8 @@ WTEST(SettingsFile, SaveReplacesTheOldFileWithCrLfLines) {
   b->nMaxRecent = 5;
   b->nRecent = 1;
   lstrcpyA(b->recentDirs[0], "C:\\Windows\\");
-  WCHECK(trv::SaveSettings(b, dir.Root().c_str(), trv::PageChecks(), "C:\\"));
+  WCHECK(trv::SaveSettings(b, dir.Root().c_str(), trv::PageChecks(), "C:\\",
+                           ReplaceSettingsFile));
 
   std::string text = ReadWhole(cfg);
   WCHECK(text.compare(0, 17, "nMaxRecent = 5\r\nn") == 0);
@@ -58,7 +60,7 @@ WTEST(SettingsFile, FailedSaveKeepsTheOldFile) {
   dir.MakeFolder("settings.cfg.tmp");
   std::vector<unsigned char> mem = NewBlock();
   WCHECK(!trv::SaveSettings(reinterpret_cast<trv::SharedBlock*>(mem.data()), dir.Root().c_str(),
-                            trv::PageChecks(), ""));
+                            trv::PageChecks(), "", ReplaceSettingsFile));
   std::string text = ReadWhole(cfg);
   WCHECK_STR(text.c_str(), "nMaxRecent = 3\r\n");
 }

@@ -1,5 +1,6 @@
 // The Windows side of settings.cfg: what the load takes from the system and
-// the resource library, and CfgDir written by every save.
+// the resource library, CfgDir written by a save, and the step that puts a
+// saved file in place of the old one.
 #include <windows.h>
 
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "ConfigFolder.h"
 #include "Dialog.h"
+#include "ScratchFolder.h"
 #include "Settings_win.h"
 #include "resource_ids.h"
 #include "wtest.h"
@@ -90,4 +92,123 @@ WTEST(SettingsWin, SaveWritesCfgDirThenTheFile) {
   WCHECK_STR(cfgDir.c_str(), folder.c_str());
   WCHECK_EQ(GetFileAttributesA((folder + "\\settings.cfg").c_str()), INVALID_FILE_ATTRIBUTES);
   RemoveDirectoryA(folder.c_str());
+}
+
+namespace {
+
+// A settings file of its own in a fresh folder, and a block to save.
+struct SaveFixture {
+  wtest::ScratchFolder dir{"settings-replace"};
+  std::string cfg = dir.MakeFile("settings.cfg", "nPixelsLeft = 4\r\n");
+  std::unique_ptr<trv::SharedBlock> block{new trv::SharedBlock()};
+  SaveFixture() {
+    UseProgramResources();
+    trv::InitNewBlock(block.get());
+    block->nPixelsLeft = 77;
+  }
+  bool Save() { return SaveSettingsTo(block.get(), dir.Root(), trv::PageChecks(), "", false); }
+  std::string Content() const { return wtest::ReadWhole(cfg); }
+  bool LeftOver() const { return wtest::Exists(cfg + ".tmp") || wtest::Exists(cfg + ".old"); }
+};
+
+// What another program holding settings.cfg open does to it.
+struct Holder {
+  HANDLE h;
+  Holder(const std::string& path, DWORD share)
+      : h(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+  ~Holder() { Close(); }
+  void Close() {
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    h = INVALID_HANDLE_VALUE;
+  }
+};
+
+DWORD g_fakeMoveError = 0;
+BOOL WINAPI FailingMoveFileEx(LPCSTR, LPCSTR, DWORD) {
+  SetLastError(g_fakeMoveError);
+  return FALSE;
+}
+
+}  // namespace
+
+// A save never replaces a file the user made read-only, nor one another
+// program holds open, and says so.
+WTEST(SettingsWin, AReadOnlyOrLockedFileIsLeftAsItIs) {
+  {
+    SaveFixture f;
+    SetFileAttributesA(f.cfg.c_str(), FILE_ATTRIBUTE_READONLY);
+    WCHECK(!f.Save());
+    WCHECK_STR(f.Content().c_str(), "nPixelsLeft = 4\r\n");
+    WCHECK(GetFileAttributesA(f.cfg.c_str()) & FILE_ATTRIBUTE_READONLY);
+    WCHECK(!f.LeftOver());
+    SetFileAttributesA(f.cfg.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+  for (DWORD share : {DWORD(0), DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE)}) {
+    std::printf("  held open with share mode %lu\n", share);
+    SaveFixture f;
+    Holder holder(f.cfg, share);
+    WCHECK(holder.h != INVALID_HANDLE_VALUE);
+    WCHECK(!f.Save());
+    holder.Close();
+    WCHECK_STR(f.Content().c_str(), "nPixelsLeft = 4\r\n");
+    WCHECK(!f.LeftOver());
+    WCHECK(f.Save());  // let go: the next save writes
+    WCHECK(f.Content().find("nPixelsLeft = 77\r\n") != std::string::npos);
+  }
+}
+
+// Moving the old file aside is for systems without MoveFileExA only: any
+// other failure of MoveFileExA leaves the old file in place.
+WTEST(SettingsWin, RenamingOnlyWhereMoveFileExIsMissing) {
+  struct {
+    const char* what;
+    MoveFileExAFn moveFileEx;
+    DWORD error;
+    bool replaced;
+  } cases[] = {
+      {"the system's MoveFileExA", SystemMoveFileEx(), 0, true},
+      {"no MoveFileExA", nullptr, 0, true},
+      {"MoveFileExA not implemented", FailingMoveFileEx, ERROR_CALL_NOT_IMPLEMENTED, true},
+      {"MoveFileExA refuses", FailingMoveFileEx, ERROR_ACCESS_DENIED, false},
+      {"MoveFileExA finds the file in use", FailingMoveFileEx, ERROR_SHARING_VIOLATION, false},
+  };
+  WCHECK(SystemMoveFileEx() != nullptr);
+  for (const auto& c : cases) {
+    std::printf("  case: %s\n", c.what);
+    SaveFixture f;
+    std::string temp = f.dir.MakeFile("settings.cfg.tmp", "new");
+    g_fakeMoveError = c.error;
+    WCHECK_EQ(ReplaceWithFinishedFile(temp, f.cfg, c.moveFileEx), c.replaced);
+    WCHECK_STR(f.Content().c_str(), c.replaced ? "new" : "nPixelsLeft = 4\r\n");
+    WCHECK(!wtest::Exists(f.cfg + ".old"));
+    WCHECK_EQ(wtest::Exists(temp), !c.replaced);
+  }
+
+  // Without MoveFileExA a read-only or held file stays too.
+  {
+    SaveFixture f;
+    std::string temp = f.dir.MakeFile("settings.cfg.tmp", "new");
+    SetFileAttributesA(f.cfg.c_str(), FILE_ATTRIBUTE_READONLY);
+    WCHECK(!ReplaceWithFinishedFile(temp, f.cfg, nullptr));
+    SetFileAttributesA(f.cfg.c_str(), FILE_ATTRIBUTE_NORMAL);
+    WCHECK_STR(f.Content().c_str(), "nPixelsLeft = 4\r\n");
+    WCHECK(!wtest::Exists(f.cfg + ".old"));
+  }
+  {
+    SaveFixture f;
+    std::string temp = f.dir.MakeFile("settings.cfg.tmp", "new");
+    Holder holder(f.cfg, 0);
+    WCHECK(!ReplaceWithFinishedFile(temp, f.cfg, nullptr));
+    holder.Close();
+    WCHECK_STR(f.Content().c_str(), "nPixelsLeft = 4\r\n");
+    WCHECK(!wtest::Exists(f.cfg + ".old"));
+  }
+  // The first save of a folder has no old file to move.
+  {
+    SaveFixture f;
+    DeleteFileA(f.cfg.c_str());
+    std::string temp = f.dir.MakeFile("settings.cfg.tmp", "new");
+    WCHECK(ReplaceWithFinishedFile(temp, f.cfg, nullptr));
+    WCHECK_STR(f.Content().c_str(), "new");
+  }
 }

@@ -16,6 +16,17 @@ scn_program() {
   echo "$exe"
 }
 
+# Writes a settings.cfg that passes the configuration-folder test (the four
+# keys it looks for, at their defaults), then the given lines, each ended by
+# CR LF; a key given again takes the later value. Trevix starts only on a
+# folder that is empty or holds such a file.
+scn_settings_file() {
+  local file="$1" line
+  shift
+  printf 'nMaxRecent = 8\r\nnPixelsLeft = 2\r\nCurrentDir = \r\nDisplayButtons = 47\r\n' >"$file"
+  for line in "$@"; do printf '%s\r\n' "$line" >>"$file"; done
+}
+
 scn_pass() {
   echo "scenario $SCN_NAME: passed"
   exit 0

@@ -5,6 +5,7 @@
 //   delete-settings <folder|default>
 //   expect-setting <folder|default> <whole line>
 //   expect-cfgdir <folder|default>
+//   set-cfgdir <folder>
 //   check-first-start             block, icons, settings of a first start
 //   expect-pixels <n>             a live control program whose block holds nPixelsLeft n
 //   set-pixels <n>
@@ -14,10 +15,13 @@
 //   expect-no-control             the block is there and hwndControl is 0
 //   expect-no-block
 //   hold | release                keep the block open in a second process
+//   hold-settings <folder|default>  keep settings.cfg open, unshared, until release
+//   expect-held <folder|default>  settings.cfg is held that way (polled)
 //   mark-block | expect-marks     bytes that only a zeroing start would clear
 //   kill-control                  end the control program without its shutdown
 //   message <expected text>       a message box of another process shows this text; OK it
 //   message-string <id>           the same with string <id> of C:\Trevalis\TrvRes.dll
+//   message-naming <text>...      a message box whose text holds each text; OK it
 #include <windows.h>
 #include <commctrl.h>
 #include <shlobj.h>
@@ -136,6 +140,17 @@ int ExpectCfgDir(const char* folderArg) {
   if (_stricmp(value, expected.c_str()))
     return scn::Fail("CfgDir is \"%s\", expected \"%s\"", value, expected.c_str());
   return 0;
+}
+
+int SetCfgDir(const char* folder) {
+  HKEY key;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Obrantic\\Trevix\\Settings", 0, nullptr, 0,
+                      KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return scn::Fail("cannot create the registry key");
+  LONG rc = RegSetValueExA(key, "CfgDir", 0, REG_SZ, (const BYTE*)folder,
+                           DWORD(std::strlen(folder) + 1));
+  RegCloseKey(key);
+  return rc == ERROR_SUCCESS ? 0 : scn::Fail("cannot write CfgDir");
 }
 
 bool AllZero(const void* p, size_t n) {
@@ -280,6 +295,31 @@ int Hold() {
   return rc == WAIT_OBJECT_0 ? 0 : scn::Fail("never released");
 }
 
+// Another program holding settings.cfg, as a backup or a virus scanner may.
+int HoldSettings(const char* folderArg) {
+  std::string path = ConfigFolder(folderArg) + "\\settings.cfg";
+  HANDLE release = CreateEventA(nullptr, TRUE, FALSE, kReleaseEvent);
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return scn::Fail("cannot open %s", path.c_str());
+  scn::Log("probe: holding %s", path.c_str());
+  DWORD rc = WaitForSingleObject(release, 120000);
+  CloseHandle(file);
+  return rc == WAIT_OBJECT_0 ? 0 : scn::Fail("never released");
+}
+
+int ExpectHeld(const char* folderArg) {
+  std::string path = ConfigFolder(folderArg) + "\\settings.cfg";
+  DWORD start = GetTickCount();
+  for (;;) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) return 0;
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (GetTickCount() - start >= kWaitMs) return scn::Fail("%s is not held", path.c_str());
+    Sleep(scn::kPollMs);
+  }
+}
+
 int Release() {
   HANDLE release = OpenEventA(EVENT_MODIFY_STATE, FALSE, kReleaseEvent);
   if (!release) return scn::Fail("no holder");
@@ -332,6 +372,20 @@ int Message(const char* expected) {
   return 0;
 }
 
+int MessageNaming(int count, char** texts) {
+  scn::WindowQuery query;
+  query.className = "#32770";
+  query.notProcessId = GetCurrentProcessId();
+  HWND box = scn::WaitForTopWindow(query, kWaitMs);
+  if (!box) return scn::Fail("no message box showed");
+  std::string text = scn::TextOf(GetDlgItem(box, 0xFFFF));
+  scn::Log("probe: message box \"%s\": %s", scn::TextOf(box).c_str(), text.c_str());
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  for (int i = 0; i < count; ++i)
+    if (text.find(texts[i]) == std::string::npos) return scn::Fail("no \"%s\" in it", texts[i]);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -343,6 +397,10 @@ int main(int argc, char** argv) {
     return DeleteFileA((ConfigFolder(arg) + "\\settings.cfg").c_str()) ? 0 : scn::Fail("not there");
   if (cmd == "expect-setting" && argc > 3) return ExpectSetting(arg, argv[3]);
   if (cmd == "expect-cfgdir") return ExpectCfgDir(arg);
+  if (cmd == "set-cfgdir") return SetCfgDir(arg);
+  if (cmd == "hold-settings") return HoldSettings(arg);
+  if (cmd == "expect-held") return ExpectHeld(arg);
+  if (cmd == "message-naming") return MessageNaming(argc - 2, argv + 2);
   if (cmd == "check-first-start") return CheckFirstStart();
   if (cmd == "expect-pixels") return ExpectPixels(std::atoi(arg));
   if (cmd == "set-pixels") {
