@@ -21,22 +21,30 @@ class TestStore : public trv::FavoritesStore {
  public:
   int moveReports = 0;
   int watchOff = 0, watchOn = 0;
+  // The labels the store asked to delete for good, and the answer it gets.
+  std::vector<std::string> permanentQuestions;
+  bool agreeToPermanentDelete = false;
 
  protected:
   void EnableChangeWatch(bool on) override { ++(on ? watchOn : watchOff); }
   void ReportMoveFailed() override { ++moveReports; }
+  bool ConfirmPermanentDelete(const std::string& label) override {
+    permanentQuestions.push_back(label);
+    return agreeToPermanentDelete;
+  }
 };
 
 inline void IgnoreShortcutMessage(HWND, const char*) {}
 
 struct FavFixture {
-  ScratchFolder dir{"fav-root"};
+  ScratchFolder dir;
   ScratchFolder targets{"fav-targets"};  // what favourites point to, outside the store
   HWND parent = nullptr;
   HWND treeWnd = nullptr;
   TestStore store;
 
-  FavFixture() {
+  // The root in a fresh folder under `base` (the temp folder when empty).
+  explicit FavFixture(const std::string& base = "") : dir("fav-root", base) {
     static bool once = false;
     if (!once) {
       once = true;

@@ -55,11 +55,11 @@ WTEST(FavStore, RefreshLoadsAStoreMadeByHand) {
   f.MakeFolder("Odd.QZzz");  // shaped like a number: left alone, not shown
   for (const char* junk : {"x.QZ1", "x.QZzz", "x.qz05", "y.QZ"}) f.MakeFile(junk);
   f.MakeFile("settings.cfg", "[Settings]");
-  f.MakeFile("broken.lnk", "not a shortcut");
+  f.MakeFile("broken.lnk", "not a shortcut");  // shown, so that it can be deleted
 
   WCHECK(f.store.Refresh());
   WCHECK_STR(f.Dump().c_str(),
-             "Foreign/1#0 Note/1#0 a:b/3#1 Docs/0#2 ---/4#3 Work/2#4[Inner/3#0] "
+             "Foreign/1#0 Note/1#0 broken/1#0 a:b/3#1 Docs/0#2 ---/4#3 Work/2#4[Inner/3#0] "
              "Music/2#255 Pics/2#255 Pics 1/2#255");
   WCHECK_STR(f.Names().c_str(),
              "---.QZ03|Docs.lnk|Foreign.lnk|Music.QZff|Note.lnk|Odd.QZzz|Pics 1.QZff|Pics.QZff|"
@@ -70,7 +70,7 @@ WTEST(FavStore, RefreshLoadsAStoreMadeByHand) {
   // A second pass changes nothing, and the first-refresh hook stays at one.
   WCHECK(f.store.Refresh());
   WCHECK_STR(f.Dump().c_str(),
-             "Foreign/1#0 Note/1#0 a:b/3#1 Docs/0#2 ---/4#3 Work/2#4[Inner/3#0] "
+             "Foreign/1#0 Note/1#0 broken/1#0 a:b/3#1 Docs/0#2 ---/4#3 Work/2#4[Inner/3#0] "
              "Music/2#255 Pics/2#255 Pics 1/2#255");
 }
 
@@ -368,8 +368,8 @@ WTEST(FavStore, DeleteItems) {
   WCHECK(!f.Has("S.QZ01"));
   WCHECK_STR(f.Dump().c_str(), "A/3#0 Docs/0#2");
 
-  WCHECK(!f.store.RemoveByName("docs"));  // case-sensitive
-  WCHECK(f.store.RemoveByName("Docs"));
+  WCHECK(!f.store.RemoveByName("docs", f.targets.Root()));  // case-sensitive
+  WCHECK(f.store.RemoveByName("Docs", f.targets.Root()));
   WCHECK(!f.Has("Docs.lnk"));
   WCHECK_STR(f.Dump().c_str(), "A/3#0");
 
