@@ -302,17 +302,22 @@ bool FavoritesStore::LoadShortcut(HTREEITEM parent, const std::string& dir,
     }
   }
 
-  if (!match) {
+  bool isNew = !match;
+  if (isNew) {
     if (!IsCanonicalStem(stem)) {
       std::string canonical = dir + "\\" + EncodeItemName(DecodeItemName(stem)) + ".lnk";
       if (Fits(canonical) && MoveFileA(path.c_str(), canonical.c_str()))
         stem = EncodeItemName(DecodeItemName(stem));
     }
-    bool folder = readable && (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-    FavItem item{DecodeItemName(stem), folder ? FAV_FOLDER : FAV_FILE, number};
-    match = t.Insert(parent, TVI_LAST, item);
+    match = t.Insert(parent, TVI_LAST, FavItem{DecodeItemName(stem), FAV_FILE, number});
+    if (!match) return Fail(StoreError::kFileOperation);
   }
-  if (match) t.SetNumber(match, number);
+  // A new one, or one readable again, takes its kind from the shortcut;
+  // otherwise the kind stays as it was.
+  if (readable && (isNew || t.IsGreyed(match)))
+    t.SetKind(match, (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FAV_FOLDER : FAV_FILE);
+  t.SetNumber(match, number);
+  if (t.IsGreyed(match) == readable) t.SetGreyed(match, !readable);
   return ok;
 }
 

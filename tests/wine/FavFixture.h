@@ -12,6 +12,7 @@
 #include "Dialog.h"
 #include "FavTree.h"
 #include "FavoritesStore.h"
+#include "LinkFiles.h"
 #include "ScratchFolder.h"
 #include "Shortcuts.h"
 
@@ -139,6 +140,12 @@ struct FavFixture {
     trv::ReadShortcut(nullptr, Path(rel).c_str(), nullptr, target, description, FALSE);
     return description;
   }
+  std::string RichLink(const std::string& rel, const std::string& target,
+                       const std::string& arguments, const std::string& workingDir,
+                       const std::string& icon, const char* description) {
+    return MakeRichLink(Path(rel), target, arguments, workingDir, icon, description);
+  }
+  std::string Details(const std::string& rel) const { return LinkDetails(Path(rel)); }
   std::string LinkTarget(const std::string& rel) const {
     char target[MAX_PATH] = "";
     trv::ReadShortcut(nullptr, Path(rel).c_str(), nullptr, target, nullptr, FALSE);
