@@ -485,6 +485,10 @@ void CFavoritesDlg::EditSelected() {
     ModalFlow flow(tree_);
     if (dialog.DoModal(hwnd()) != IDOK) return;
   }
+  if (dialog.name == fav.label && dialog.target == target) {
+    SetStatus(IDS_STATUS_NOT_CHANGED);
+    return;
+  }
   bool edited = tree_.EditItem(item, dialog.name, dialog.target);
   UpdateDescription();
   if (edited) {
