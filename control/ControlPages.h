@@ -22,6 +22,7 @@
 // shows them on tab changes, and destroys them with itself.
 #pragma once
 #include "Dialog.h"
+#include "FavoriteTransfer.h"
 #include "SettingsFile.h"
 
 namespace trv {
@@ -68,6 +69,9 @@ class HotKeyPageLink {
 class FavoritesPageLink {
  public:
   virtual trv::FavoritesStore& Store() = 0;
+  // A favourite to add or remove, asked for from a file dialog's menu or a
+  // second start; carried out once no modal flow of the page is open.
+  virtual void TakeFavoriteRequest(const trv::FavoriteRequest& request) = 0;
   // Once, when the control window is first shown.
   virtual void PrepareToShow() = 0;
 

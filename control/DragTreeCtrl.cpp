@@ -65,6 +65,7 @@ DWORD WINAPI CDragTreeCtrl::WatchWorker(void* arg) {
 
 void CDragTreeCtrl::EnableChangeWatch(bool on) {
   if (on) {
+    ResumeDeferred();  // a store operation may have kept work waiting
     if (watch_ || !subclassed_ || !IsWindow(tree()) || root().empty()) return;
     HANDLE change = FindFirstChangeNotificationA(
         root().c_str(), TRUE, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME);
@@ -106,13 +107,47 @@ void CDragTreeCtrl::ReloadAfterChange() {
   MSG pending;
   while (PeekMessageA(&pending, tree(), kMsgStoreChanged, kMsgStoreChanged, PM_REMOVE)) {
   }
-  // A reload may remove the items a drag refers to: it waits for the drag's end.
-  if (dragged_ || dragOverTree_) {
-    reloadAfterDrag_ = true;
+  if (Busy()) {
+    reloadDeferred_ = true;
     return;
   }
   ++outsideReloads_;
   Refresh(nullptr, nullptr, 0);
+}
+
+bool CDragTreeCtrl::Busy() const {
+  return dragged_ || dragOverTree_ || modalFlows_ > 0 || OperationInProgress();
+}
+
+void CDragTreeCtrl::EndModalFlow() {
+  if (--modalFlows_ == 0) ResumeDeferred();
+}
+
+void CDragTreeCtrl::RunWhenIdle(std::function<void()> work) {
+  if (!Busy() && deferred_.empty()) {
+    work();
+    return;
+  }
+  deferred_.push_back(std::move(work));
+  ResumeDeferred();
+}
+
+// Posted, so that the work runs from the message loop once the busy flow
+// has unwound.
+void CDragTreeCtrl::ResumeDeferred() {
+  if (Busy() || !tree()) return;
+  if (reloadDeferred_) {
+    reloadDeferred_ = false;
+    PostMessageA(tree(), kMsgStoreChanged, 0, 0);
+  }
+  if (!deferred_.empty()) PostMessageA(tree(), kMsgRunDeferred, 0, 0);
+}
+
+void CDragTreeCtrl::RunDeferred() {
+  if (Busy()) return;  // resumed again when the flow ends
+  std::vector<std::function<void()>> work;
+  work.swap(deferred_);
+  for (auto& w : work) w();
 }
 
 LRESULT CALLBACK CDragTreeCtrl::TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -130,6 +165,9 @@ LRESULT CDragTreeCtrl::OnTreeMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kMsgRunDrag:
       RunDrag((IDataObject*)wParam);
+      return 0;
+    case kMsgRunDeferred:
+      RunDeferred();
       return 0;
     case WM_TIMER:
       if (wParam != kDragTimer) break;

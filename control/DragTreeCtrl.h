@@ -7,8 +7,11 @@
 //   waits 500 ms for the burst to end and posts kMsgStoreChanged to the tree,
 //   which drains every further one and reloads the root once. The store's
 //   own operations switch the watcher off around their changes; a change
-//   already seen when they do is still reloaded afterwards, and one seen
-//   during a drag is reloaded when the drag is over.
+//   already seen when they do is still reloaded afterwards.
+// - While the tree is busy (a drag, a modal flow of the page, a store
+//   operation that waits for the user) a reload and the work handed to
+//   RunWhenIdle wait, since they may remove items whose handles the busy
+//   flow holds; they run once it is over.
 // - It is the drag source and drop target of the favourites drag and drop
 //   (TreeDropTarget.h, DropSource.h; the tree's part is in DragTreeDrop.cpp).
 //   Items dragged inside the tree are moved or put into submenus; folders,
@@ -25,6 +28,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,7 @@ class CDragTreeCtrl : public trv::FavoritesStore {
  public:
   static constexpr UINT kMsgRunDrag = WM_USER + 101;       // 1125
   static constexpr UINT kMsgStoreChanged = WM_USER + 102;  // 1126
+  static constexpr UINT kMsgRunDeferred = WM_USER + 103;
   static constexpr DWORD kChangePauseMs = 500;
   static constexpr UINT_PTR kDragTimer = 101;
   static constexpr UINT kDragTimerMs = 200;
@@ -58,6 +63,25 @@ class CDragTreeCtrl : public trv::FavoritesStore {
   bool Watching() const { return watch_ != nullptr; }
   // Reloads done because the root changed outside the program.
   int outsideReloads() const { return outsideReloads_; }
+
+  // A modal dialog, message box or menu of the page is open (nested flows
+  // count). The page holds the tree busy around each one.
+  void BeginModalFlow() { ++modalFlows_; }
+  void EndModalFlow();
+  class ModalFlow {
+   public:
+    explicit ModalFlow(CDragTreeCtrl& tree) : tree_(tree) { tree_.BeginModalFlow(); }
+    ~ModalFlow() { tree_.EndModalFlow(); }
+    ModalFlow(const ModalFlow&) = delete;
+    ModalFlow& operator=(const ModalFlow&) = delete;
+
+   private:
+    CDragTreeCtrl& tree_;
+  };
+  bool Busy() const;
+  // Runs `work` now, or, while the tree is busy, once it is not (in the
+  // order given, from the message loop).
+  void RunWhenIdle(std::function<void()> work);
 
   // Makes the subclassed tree a drop target (once). Registering starts OLE's
   // drag-and-drop machinery, so the page does it when it is first shown.
@@ -108,7 +132,8 @@ class CDragTreeCtrl : public trv::FavoritesStore {
   void ShowDragImage(bool show);
   void MarkDropHighlight(HTREEITEM item);
   void ClearDropFeedback();
-  void ReloadIfDeferred();
+  void ResumeDeferred();
+  void RunDeferred();
   HTREEITEM AddDroppedPath(const std::string& path, HTREEITEM parent, HTREEITEM after,
                            const std::string& folder);
 
@@ -130,5 +155,7 @@ class CDragTreeCtrl : public trv::FavoritesStore {
   POINT timerCursor_ = {0, 0};
   int stillTicks_ = 0;
   bool dragOverTree_ = false;
-  bool reloadAfterDrag_ = false;
+  int modalFlows_ = 0;
+  bool reloadDeferred_ = false;
+  std::vector<std::function<void()>> deferred_;
 };

@@ -81,13 +81,7 @@ void CDragTreeCtrl::RunDrag(IDataObject* data) {
   dragImageHidden_ = 1;
   if (dragImage_) ImageList_Destroy(dragImage_);
   dragImage_ = nullptr;
-  ReloadIfDeferred();
-}
-
-void CDragTreeCtrl::ReloadIfDeferred() {
-  if (!reloadAfterDrag_ || dragged_ || dragOverTree_) return;
-  reloadAfterDrag_ = false;
-  PostMessageA(tree(), kMsgStoreChanged, 0, 0);
+  ResumeDeferred();
 }
 
 void CDragTreeCtrl::OnDragFeedback() {
@@ -150,7 +144,7 @@ void CDragTreeCtrl::OnDragLeft() {
   dropTarget_ = nullptr;
   dropPosition_ = kNoPosition;
   dragOverTree_ = false;
-  ReloadIfDeferred();
+  ResumeDeferred();
 }
 
 void CDragTreeCtrl::UpdateDropPosition(POINT client) {
@@ -299,7 +293,7 @@ void CDragTreeCtrl::OnDragTimer() {
 void CDragTreeCtrl::HandleDrop(const std::vector<std::string>& paths) {
   ClearDropFeedback();
   dragOverTree_ = false;
-  ReloadIfDeferred();  // posted: it runs after this drop
+  ResumeDeferred();  // posted: it runs after this drop
   trv::FavTree t(tree());
   bool fromTree = dragged_ != nullptr;
   bool hasTarget = dropTarget_ && dropTarget_ != dragged_ && dropPosition_ != kNoPosition;

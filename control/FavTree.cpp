@@ -94,6 +94,14 @@ void FavTree::SetNumber(HTREEITEM item, int number) {
   SendMessageA(tree_, TVM_SETITEMA, 0, LPARAM(&tv));
 }
 
+void FavTree::SetGreyed(HTREEITEM item, bool greyed) {
+  TreeView_SetItemState(tree_, item, greyed ? TVIS_CUT : 0, TVIS_CUT);
+}
+
+bool FavTree::IsGreyed(HTREEITEM item) const {
+  return !IsRoot(item) && (TreeView_GetItemState(tree_, item, TVIS_CUT) & TVIS_CUT);
+}
+
 void FavTree::Remove(HTREEITEM item) {
   if (!IsRoot(item)) TreeView_DeleteItem(tree_, item);
 }
@@ -110,6 +118,7 @@ void FavTree::SortByNumber(HTREEITEM parent) {
 HTREEITEM FavTree::CopySubtree(HTREEITEM item, HTREEITEM newParent, HTREEITEM after) {
   HTREEITEM copy = Insert(newParent, after, Get(item));
   if (!copy) return nullptr;
+  if (IsGreyed(item)) SetGreyed(copy, true);
   for (HTREEITEM c = FirstChild(item); c; c = Next(c)) CopySubtree(c, copy, TVI_LAST);
   return copy;
 }

@@ -37,6 +37,9 @@ class FavTree {
   void SetLabel(HTREEITEM item, const std::string& label);
   void SetKind(HTREEITEM item, int kind);
   void SetNumber(HTREEITEM item, int number);
+  // Greyed: a shortcut that could not be read, shown so that it can be deleted.
+  void SetGreyed(HTREEITEM item, bool greyed);
+  bool IsGreyed(HTREEITEM item) const;
   void Remove(HTREEITEM item);
   void Select(HTREEITEM item);
   // Children of parent by order number (signed), not recursive.

@@ -10,6 +10,7 @@
 #include "HtmlHelp.h"
 #include "ItemDlg.h"
 #include "RootSwitch.h"
+#include "ShellUtil.h"
 #include "ShellOpen.h"
 #include "Shortcuts.h"
 #include "TrayMenuCore.h"
@@ -24,7 +25,8 @@ namespace {
 constexpr int kEdgeGap = 4;  // between the stretched controls and the page's edges
 constexpr int kImageSize = 12;
 constexpr int kFirstMenuTarget = 10;  // ids below are the menu's fixed commands
-constexpr size_t kEditTargetMax = trv::kMaxPathChars;
+
+using ModalFlow = CDragTreeCtrl::ModalFlow;
 
 // Tree images in the order of the favourite kinds.
 constexpr int kKindIcons[] = {IDI_TREE_FOLDER, IDI_TREE_FILE, IDI_TREE_SUBMENU, IDI_TREE_TEXT,
@@ -52,6 +54,26 @@ std::string ReadTextFavorite(const std::string& path, size_t max) {
   std::string line = trv::TextFavoriteTarget(bytes, got);
   if (line.size() > max) line.resize(max);
   return line;
+}
+
+// Why the store refused, in the user's words; 0 when there is nothing to add.
+UINT ReasonText(trv::StoreError error) {
+  switch (error) {
+    case trv::StoreError::kFileOperation:
+      return IDS_STORE_FILE_REFUSED;
+    case trv::StoreError::kNoFreeName:
+      return IDS_STORE_NO_FREE_NAME;
+    case trv::StoreError::kLevelFull:
+      return IDS_STORE_LEVEL_FULL;
+    case trv::StoreError::kPathTooLong:
+      return IDS_STORE_PATH_TOO_LONG;
+    case trv::StoreError::kBadRequest:
+      return IDS_STORE_BAD_REQUEST;
+    case trv::StoreError::kNone:
+    case trv::StoreError::kNoRecycleBin:
+      break;
+  }
+  return 0;
 }
 
 // A shortcut's target; false when the shortcut cannot be read.
@@ -139,7 +161,24 @@ int CFavoritesDlg::SelectedKind() const {
   return item ? trv::FavTree(tree_.tree()).Get(item).kind : -1;
 }
 
-void CFavoritesDlg::SetStatus(UINT stringId) { owner_.SetStatusText(stringId); }
+void CFavoritesDlg::SetStatus(UINT stringId) {
+  // A reload or a request from a file dialog may come while another tab is in front.
+  if (GetWindowLongA(hwnd(), GWL_STYLE) & WS_VISIBLE) owner_.SetStatusText(stringId);
+}
+
+int CFavoritesDlg::Ask(const std::string& text, UINT type) {
+  char caption[256] = "";
+  GetWindowTextA(GetAncestor(hwnd(), GA_ROOT), caption, sizeof caption);
+  ModalFlow flow(tree_);
+  return MessageBoxA(hwnd(), text.c_str(), caption, type);
+}
+
+void CFavoritesDlg::ReportFailure(UINT what) {
+  std::string text = framework::LoadResString(what);
+  if (UINT reason = ReasonText(tree_.lastError()))
+    text += "\n\n" + framework::LoadResString(reason);
+  Ask(text, MB_OK | MB_ICONSTOP);
+}
 
 void CFavoritesDlg::OnSize(UINT type, int cx, int cy) {
   if (type == SIZE_MINIMIZED) return;
@@ -327,6 +366,7 @@ void CFavoritesDlg::OnEndLabelEdit(const NMTVDISPINFOA* info) {
   endingLabelEdit_ = true;
   if (info->item.pszText && !tree_.RenameItem(info->item.hItem, info->item.pszText)) {
     std::string text = framework::LoadResString(IDS_RENAME_FAILED);
+    ModalFlow flow(tree_);
     MessageBoxA(hwnd(), text.c_str(), nullptr, MB_OK | MB_ICONSTOP);
   }
   endingLabelEdit_ = false;
@@ -346,6 +386,7 @@ void CFavoritesDlg::ShowMenu() {
     trv::CompiledMenuCopy compiled;
     bool explore = (block->DisplayButtons & trv::DB_EXPLORE_VERB) != 0;
     UINT id = 0;
+    ModalFlow flow(tree_);
     if (HMENU popup = trv::LoadCompiledMenu(block, &compiled)) {
       // The outer menu owns the pop-up: destroying it destroys both.
       HMENU outer = CreateMenu();
@@ -367,29 +408,54 @@ void CFavoritesDlg::ShowMenu() {
 
 void CFavoritesDlg::AddFavorite() {
   CItemDlg dialog;
-  if (dialog.DoModal(hwnd()) != IDOK) {
-    SetStatus(IDS_STATUS_NOT_ADDED);
+  {
+    ModalFlow flow(tree_);
+    if (dialog.DoModal(hwnd()) != IDOK) {
+      SetStatus(IDS_STATUS_NOT_ADDED);
+      return;
+    }
+  }
+  if (tree_.CreateFavorite(dialog.name, dialog.target, Selected())) {
+    SetStatus(IDS_STATUS_ADDED);
     return;
   }
-  tree_.CreateFavorite(dialog.name, dialog.target, Selected());
-  SetStatus(IDS_STATUS_ADDED);
+  SetStatus(IDS_STATUS_NOT_ADDED);
+  ReportFailure(IDS_ADD_FAILED);
 }
 
 void CFavoritesDlg::NewSubmenu() {
-  tree_.CreateSubmenu(Selected());
-  SetStatus(IDS_STATUS_ADDED);
+  if (tree_.CreateSubmenu(Selected())) {
+    SetStatus(IDS_STATUS_ADDED);
+    return;
+  }
+  SetStatus(IDS_STATUS_NOT_ADDED);
+  ReportFailure(IDS_ADD_FAILED);
 }
 
 void CFavoritesDlg::NewSeparator() {
-  tree_.CreateSeparator(Selected());
-  SetStatus(IDS_STATUS_ADDED);
+  if (tree_.CreateSeparator(Selected())) {
+    SetStatus(IDS_STATUS_ADDED);
+    return;
+  }
+  SetStatus(IDS_STATUS_NOT_ADDED);
+  ReportFailure(IDS_ADD_FAILED);
 }
 
+// Where the Recycle Bin cannot take the favourite the store asks first.
 void CFavoritesDlg::DeleteSelected() {
   HTREEITEM item = Selected();
   if (!item) return;
-  if (tree_.DeleteItem(item)) SetStatus(IDS_STATUS_DELETED);
+  std::string path;
+  tree_.GetItemPath(item, &path);
+  bool recycled = trv::RecycleBinTakes(path.c_str()) != 0;
+  bool deleted = tree_.DeleteItem(item);
   if (!Selected()) UpdateDescription();
+  if (deleted) {
+    SetStatus(recycled ? IDS_STATUS_DELETED : IDS_STATUS_DELETED_PERMANENTLY);
+    return;
+  }
+  SetStatus(IDS_STATUS_NOT_DELETED);
+  if (tree_.lastError() != trv::StoreError::kNoRecycleBin) ReportFailure(IDS_DELETE_FAILED);
 }
 
 void CFavoritesDlg::RenameSelected() {
@@ -399,41 +465,61 @@ void CFavoritesDlg::RenameSelected() {
   }
 }
 
+// The dialog shows the target as the store reads it, so that confirming it
+// unchanged changes nothing.
 void CFavoritesDlg::EditSelected() {
   HTREEITEM item = Selected();
   if (!item) return;
   trv::FavItem fav = trv::FavTree(tree_.tree()).Get(item);
   if (fav.kind != trv::FAV_FOLDER && fav.kind != trv::FAV_FILE && fav.kind != trv::FAV_TEXT) return;
-  std::string path, target;
-  tree_.GetItemPath(item, &path);
-  if (fav.kind == trv::FAV_TEXT)
-    target = ReadTextFavorite(path, kEditTargetMax);
-  else
-    ReadShortcutTarget(path, &target);
+  std::string target;
+  tree_.ReadTarget(item, &target);
 
   CItemDlg dialog;
   dialog.name = fav.label;
   dialog.target = target;
-  if (dialog.DoModal(hwnd()) != IDOK) return;
-  tree_.EditItem(item, dialog.name, dialog.target);
+  {
+    // The item stays as it is while the dialog is open: no reload, no request.
+    ModalFlow flow(tree_);
+    if (dialog.DoModal(hwnd()) != IDOK) return;
+  }
+  if (dialog.name == fav.label && dialog.target == target) {
+    SetStatus(IDS_STATUS_NOT_CHANGED);
+    return;
+  }
+  bool edited = tree_.EditItem(item, dialog.name, dialog.target);
   UpdateDescription();
+  if (edited) {
+    SetStatus(IDS_STATUS_CHANGED);
+    return;
+  }
+  SetStatus(IDS_STATUS_NOT_CHANGED);
+  ReportFailure(IDS_EDIT_FAILED);
 }
 
 void CFavoritesDlg::DeleteAll() {
-  std::string question = framework::LoadResString(IDS_CONFIRM_DELETE_ALL);
-  char caption[256] = "";
-  GetWindowTextA(GetAncestor(hwnd(), GA_ROOT), caption, sizeof caption);
-  if (MessageBoxA(hwnd(), question.c_str(), caption,
-                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
-    return;
-  tree_.DeleteAll();
+  // The question says whether they can be got back.
+  bool recycle = tree_.HasRecycleBin();
+  std::string question = framework::LoadResString(recycle ? IDS_CONFIRM_DELETE_ALL
+                                                          : IDS_CONFIRM_DELETE_ALL_PERMANENT);
+  UINT icon = recycle ? MB_ICONQUESTION : MB_ICONWARNING;
+  if (Ask(question, MB_YESNO | icon | MB_DEFBUTTON2) != IDYES) return;
+  tree_.DeleteAll(!recycle);
   UpdateDescription();
-  SetStatus(IDS_STATUS_DELETED);
+  if (TreeView_GetCount(tree_.tree()) == 0) {
+    SetStatus(recycle ? IDS_STATUS_DELETED : IDS_STATUS_DELETED_PERMANENTLY);
+    return;
+  }
+  SetStatus(IDS_STATUS_NOT_DELETED);
+  ReportFailure(IDS_DELETE_FAILED);
 }
 
 void CFavoritesDlg::UpdateLinks() {
   CUpdateLinksDlg dialog;
-  if (dialog.DoModal(hwnd()) != IDOK) return;
+  {
+    ModalFlow flow(tree_);
+    if (dialog.DoModal(hwnd()) != IDOK) return;
+  }
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
   tree_.Refresh(nullptr, nullptr, dialog.LinkMode());
   SetCursor(previous ? previous : LoadCursor(nullptr, IDC_ARROW));
@@ -441,6 +527,7 @@ void CFavoritesDlg::UpdateLinks() {
 }
 
 void CFavoritesDlg::ChooseRoot() {
+  ModalFlow flow(tree_);
   std::string folder = trv::BrowseForRoot(hwnd(), framework::LoadResString(IDS_ROOT_BROWSE),
                                           tree_.root());
   // The folder in use already: nothing to switch, nothing to ask.
@@ -479,4 +566,15 @@ void CFavoritesDlg::SwitchRoot(const std::string& folder) {
   tree_.Refresh(nullptr, nullptr, 1);
   SetCursor(previous ? previous : LoadCursor(nullptr, IDC_ARROW));
   UpdateDescription();
+}
+
+void CFavoritesDlg::TakeFavoriteRequest(const trv::FavoriteRequest& request) {
+  tree_.RunWhenIdle([this, request] { CarryOutRequest(request); });
+}
+
+void CFavoritesDlg::CarryOutRequest(const trv::FavoriteRequest& request) {
+  if (request.kind == trv::FavoriteRequest::kAdd)
+    tree_.CreateFavorite(request.name, request.path, nullptr);
+  else if (request.kind == trv::FavoriteRequest::kRemove)
+    tree_.RemoveByName(request.name, request.path);
 }

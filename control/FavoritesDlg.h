@@ -24,6 +24,7 @@ class CFavoritesDlg : public ControlPage, public FavoritesPageLink {
   ~CFavoritesDlg() override;
 
   trv::FavoritesStore& Store() override { return tree_; }
+  void TakeFavoriteRequest(const trv::FavoriteRequest& request) override;
   CDragTreeCtrl& tree() { return tree_; }
 
   // Describes `item` (the tree's selection when null) in the description
@@ -49,7 +50,11 @@ class CFavoritesDlg : public ControlPage, public FavoritesPageLink {
   void SelectFirstItem();
   void EnableCommands(bool selected, int kind);
   std::string DescribeTarget(HTREEITEM item, int kind);
+  // Into the status line while this page is the tab in front.
   void SetStatus(UINT stringId);
+  // A message box: `what` failed, with the store's reason.
+  void ReportFailure(UINT what);
+  int Ask(const std::string& text, UINT type);
   HTREEITEM Selected() const;
   int SelectedKind() const;
   void ForwardKey(UINT key);
@@ -69,6 +74,7 @@ class CFavoritesDlg : public ControlPage, public FavoritesPageLink {
   void UpdateLinks();
   void ChooseRoot();
   void SwitchRoot(const std::string& folder);
+  void CarryOutRequest(const trv::FavoriteRequest& request);
 
   CTrevixDlg& owner_;
   CDragTreeCtrl tree_;

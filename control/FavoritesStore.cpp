@@ -11,9 +11,6 @@
 namespace trv {
 namespace {
 
-constexpr char kEditTemp[] = "~trvedit.new";
-constexpr char kEditBackup[] = "~trvedit.old";
-
 struct DirEntry {
   std::string name;
   bool isFolder;
@@ -39,10 +36,22 @@ bool Exists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// A target the store can test: an empty one (a shell object without a path)
-// counts as existing, so that nothing is dropped for it.
-bool TargetExists(const char* target) {
-  return !*target || GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES;
+// A shortcut's target that is surely gone. An empty one (a shell object
+// without a path) and one on a drive or share that does not answer are not.
+bool TargetGone(const char* target) {
+  return *target && ProbePath(target) == PathState::kGone;
+}
+
+// Unique to one edit in this folder: the edit's names are made with it.
+uint32_t NextEditId() {
+  static LONG counter = 0;
+  return (GetCurrentProcessId() << 16) ^ GetTickCount() ^ uint32_t(InterlockedIncrement(&counter));
+}
+
+bool SameFolder(std::string a, std::string b) {
+  while (!a.empty() && a.back() == '\\') a.pop_back();
+  while (!b.empty() && b.back() == '\\') b.pop_back();
+  return !a.empty() && lstrcmpiA(a.c_str(), b.c_str()) == 0;
 }
 
 // Creates path, which must not exist yet, holding text.
@@ -94,6 +103,29 @@ void FavoritesStore::ReportMoveFailed() {
               MB_OK | MB_ICONSTOP);
 }
 
+bool FavoritesStore::ConfirmPermanentDelete(const std::string& label) {
+  HWND owner = tree_ ? GetParent(tree_) : nullptr;
+  char caption[256] = "";
+  if (owner) GetWindowTextA(GetAncestor(owner, GA_ROOT), caption, sizeof caption);
+  std::string text = "\"" + label + "\"\n\n" + framework::LoadResString(IDS_CONFIRM_PERMANENT_DELETE);
+  return MessageBoxA(owner, text.c_str(), caption,
+                     MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SETFOREGROUND) == IDYES;
+}
+
+bool FavoritesStore::HasRecycleBin() const { return RecycleBinTakes((root_ + "\\").c_str()) != 0; }
+
+bool FavoritesStore::Delete(const std::string& path, const std::string& label) {
+  if (RecycleBinTakes(path.c_str()))
+    return RecycleOrMove(path.c_str(), nullptr) ? true : Fail(StoreError::kFileOperation);
+  if (!ConfirmPermanentDelete(label)) return Fail(StoreError::kNoRecycleBin);
+  return DeleteForGood(path.c_str()) ? true : Fail(StoreError::kFileOperation);
+}
+
+bool FavoritesStore::CleanUp(const std::string& path) {
+  if (!RecycleBinTakes(path.c_str())) return true;
+  return RecycleOrMove(path.c_str(), nullptr) != 0;
+}
+
 void FavoritesStore::CompileIfBlock() {
   if (block_ && *block_) CompileFavoritesMenu(*this, *block_);
 }
@@ -115,6 +147,30 @@ bool FavoritesStore::GetItemPath(HTREEITEM item, std::string* path, std::string*
   if (path) *path = full;
   if (folder) *folder = dir;
   return Fits(full) && Fits(dir);
+}
+
+bool FavoritesStore::ReadTarget(HTREEITEM item, std::string* target) const {
+  target->clear();
+  std::string path;
+  int kind = FavTree(tree_).Get(item).kind;
+  if (FavTree::IsRoot(item) || !GetItemPath(item, &path)) return false;
+  if (kind == FAV_TEXT) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    char bytes[kTextTargetMax + 2];
+    DWORD got = 0;
+    BOOL read = ReadFile(h, bytes, sizeof bytes, &got, nullptr);
+    CloseHandle(h);
+    if (!read) return false;
+    *target = TextFavoriteTarget(bytes, got);
+    return true;
+  }
+  if (!IsShortcutKind(kind)) return false;
+  char text[MAX_PATH] = "";
+  if (FAILED(ReadShortcut(nullptr, path.c_str(), nullptr, text, nullptr, FALSE))) return false;
+  *target = text;
+  return true;
 }
 
 size_t FavoritesStore::LongestPathWithin(HTREEITEM item) const {
@@ -148,6 +204,7 @@ bool FavoritesStore::Refresh(HTREEITEM parent, const char* folder, int linkMode)
 bool FavoritesStore::RefreshLevel(HTREEITEM parent, const std::string& dir, int linkMode) {
   FavTree t(tree_);
   bool ok = true;
+  RecoverInterruptedEdits(dir);
   for (const DirEntry& e : ListFolder(dir))
     if (e.isFolder && IsUnnumberedFolder(e.name)) ok = NumberFolder(dir, e.name) && ok;
 
@@ -164,6 +221,25 @@ bool FavoritesStore::RefreshLevel(HTREEITEM parent, const std::string& dir, int 
   t.SortByNumber(parent);
   if (!ok && lastError_ == StoreError::kNone) lastError_ = StoreError::kFileOperation;
   return ok;
+}
+
+// A backup whose file is missing is an edit that did not finish: it goes
+// back. One whose file is there, and a temporary file, are what a finished or
+// failed edit left behind.
+void FavoritesStore::RecoverInterruptedEdits(const std::string& dir) {
+  for (const DirEntry& e : ListFolder(dir)) {
+    if (e.isFolder) continue;
+    std::string path = dir + "\\" + e.name, kept;
+    if (ParseEditBackupName(e.name, &kept)) {
+      std::string original = dir + "\\" + kept;
+      if (!Exists(original))
+        MoveFileA(path.c_str(), original.c_str());
+      else
+        CleanUp(path);
+    } else if (IsEditTempName(e.name)) {
+      CleanUp(path);
+    }
+  }
 }
 
 bool FavoritesStore::NumberFolder(const std::string& dir, const std::string& name) {
@@ -197,38 +273,52 @@ bool FavoritesStore::LoadShortcut(HTREEITEM parent, const std::string& dir,
 
   WIN32_FIND_DATAA fd;
   char target[MAX_PATH] = "", description[MAX_PATH] = "";
-  if (ReadShortcut(tree_, path.c_str(), &fd, target, description, linkMode >= 1) != S_OK)
-    return true;  // not shown, not touched
-  int number = OrderFromDescription(description);
+  HRESULT read = ReadShortcut(tree_, path.c_str(), &fd, target, description, linkMode >= 1);
+  // One the shell cannot resolve is taken as it stands.
+  if (FAILED(read) && linkMode >= 1)
+    read = ReadShortcut(tree_, path.c_str(), &fd, target, description, FALSE);
+  bool readable = SUCCEEDED(read);
 
   HTREEITEM match = nullptr;
   for (HTREEITEM c = t.FirstChild(parent); c && !match; c = t.Next(c)) {
     FavItem item = t.Get(c);
     if (IsShortcutKind(item.kind) && EncodeItemName(item.label) == stem) match = c;
   }
+  // An unreadable one is still shown, so that the user sees it and can delete it.
+  int number = readable ? OrderFromDescription(description) : (match ? t.Get(match).number : 0);
 
-  if (linkMode >= 2 && !TargetExists(target)) {
-    if (linkMode == 2) {
-      // The text favourite first: the target is never lost on the way.
-      std::string text = dir + "\\" + stem + NumberSuffix(number);
-      if (!Fits(text) || !WriteNewTextFile(text, target)) return Fail(StoreError::kFileOperation);
+  bool ok = true;
+  if (readable && linkMode >= 2 && TargetGone(target)) {
+    // The text favourite first: the target is never lost on the way.
+    std::string text = dir + "\\" + stem + NumberSuffix(number);
+    if (linkMode == 2 && (!Fits(text) || !WriteNewTextFile(text, target))) {
+      ok = Fail(StoreError::kFileOperation);
+    } else if (Delete(path, DecodeItemName(stem))) {
+      if (match) t.Remove(match);
+      return true;
+    } else {
+      if (linkMode == 2) DeleteFileA(text.c_str());  // made just now: the shortcut stays instead
+      if (lastError_ != StoreError::kNoRecycleBin) ok = false;
     }
-    if (!DeleteFileA(path.c_str())) return Fail(StoreError::kFileOperation);
-    if (match) t.Remove(match);
-    return true;
   }
 
-  if (!match) {
+  bool isNew = !match;
+  if (isNew) {
     if (!IsCanonicalStem(stem)) {
       std::string canonical = dir + "\\" + EncodeItemName(DecodeItemName(stem)) + ".lnk";
       if (Fits(canonical) && MoveFileA(path.c_str(), canonical.c_str()))
         stem = EncodeItemName(DecodeItemName(stem));
     }
-    FavItem item{DecodeItemName(stem), (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FAV_FOLDER : FAV_FILE, number};
-    match = t.Insert(parent, TVI_LAST, item);
+    match = t.Insert(parent, TVI_LAST, FavItem{DecodeItemName(stem), FAV_FILE, number});
+    if (!match) return Fail(StoreError::kFileOperation);
   }
-  if (match) t.SetNumber(match, number);
-  return true;
+  // A new one, or one readable again, takes its kind from the shortcut;
+  // otherwise the kind stays as it was.
+  if (readable && (isNew || t.IsGreyed(match)))
+    t.SetKind(match, (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FAV_FOLDER : FAV_FILE);
+  t.SetNumber(match, number);
+  if (t.IsGreyed(match) == readable) t.SetGreyed(match, !readable);
+  return ok;
 }
 
 bool FavoritesStore::LoadNumbered(HTREEITEM parent, const std::string& dir,
@@ -239,9 +329,10 @@ bool FavoritesStore::LoadNumbered(HTREEITEM parent, const std::string& dir,
   int number = 0;
   if (!ParseNumberedName(name, &stem, &number)) {
     // Shaped like a store name but without its number: not a favourite. To
-    // the Recycle Bin rather than deleted, so that a file put here by hand survives.
+    // the Recycle Bin rather than deleted, so that a file put here by hand
+    // survives; where there is none it stays.
     if (isFolder) return true;
-    return RecycleOrMove(path.c_str(), nullptr) ? true : Fail(StoreError::kFileOperation);
+    return CleanUp(path) ? true : Fail(StoreError::kFileOperation);
   }
   if (!Fits(path)) return Fail(StoreError::kPathTooLong);
 
@@ -519,42 +610,65 @@ bool FavoritesStore::EditItem(HTREEITEM item, const std::string& newName,
   FavTree t(tree_);
   FavItem old = t.Get(item);
   if (FavTree::IsRoot(item) || newName.empty() || newTarget.empty() ||
-      newTarget.size() > kMaxPathChars ||
       !(old.kind == FAV_FOLDER || old.kind == FAV_FILE || old.kind == FAV_TEXT))
     return Fail(StoreError::kBadRequest);
 
+  std::string oldTarget;
+  if (ReadTarget(item, &oldTarget) && oldTarget == newTarget)
+    return newName == old.label || RenameItem(item, newName);
+
   int kind = IsFolder(newTarget.c_str()) ? FAV_FOLDER : (Exists(newTarget) ? FAV_FILE : FAV_TEXT);
+  if (newTarget.size() > (kind == FAV_TEXT ? kTextTargetMax : kMaxPathChars))
+    return Fail(StoreError::kBadRequest);
   std::string oldPath, folder;
   if (!GetItemPath(item, &oldPath, &folder)) return Fail(StoreError::kPathTooLong);
   std::string newPath = folder + ItemFileName(newName, kind, old.number);
-  std::string temp = folder + kEditTemp, backup = folder + kEditBackup;
-  if (!Fits(newPath) || !Fits(temp) || !Fits(backup)) return Fail(StoreError::kPathTooLong);
+  if (!Fits(newPath)) return Fail(StoreError::kPathTooLong);
 
-  {
-    // The new file is made aside first; the old one goes only when the new one is in place.
-    WatchPause pause(*this);
-    DeleteFileA(temp.c_str());
-    DeleteFileA(backup.c_str());
-    bool made = kind == FAV_TEXT ? WriteNewTextFile(temp, newTarget)
-                                 : CreateShortcut(newTarget.c_str(), temp.c_str(), nullptr) == S_OK;
-    if (!made) {
-      DeleteFileA(temp.c_str());
-      return Fail(StoreError::kFileOperation);
-    }
-    if (!MoveFileA(oldPath.c_str(), backup.c_str())) {
-      DeleteFileA(temp.c_str());
-      return Fail(StoreError::kFileOperation);
-    }
-    if (!MoveFileA(temp.c_str(), newPath.c_str())) {
-      MoveFileA(backup.c_str(), oldPath.c_str());
-      DeleteFileA(temp.c_str());
-      return Fail(StoreError::kFileOperation);
-    }
-    DeleteFileA(backup.c_str());
-    t.SetLabel(item, newName);
-    t.SetKind(item, kind);
-    Renumber(t.Parent(item));
+  auto make = [&](const std::string& temp) {
+    if (kind == FAV_TEXT) return WriteNewTextFile(temp, newTarget);
+    // A shortcut keeps its arguments, working folder and icon.
+    if (IsShortcutKind(old.kind) &&
+        CopyShortcut(oldPath.c_str(), newTarget.c_str(), temp.c_str()) == S_OK)
+      return true;
+    return CreateShortcut(newTarget.c_str(), temp.c_str(), nullptr) == S_OK;
+  };
+  WatchPause pause(*this);
+  if (!ReplaceFile(folder, oldPath, newPath, make)) return false;
+  t.SetLabel(item, newName);
+  t.SetKind(item, kind);
+  Renumber(t.Parent(item));
+  lastError_ = StoreError::kNone;  // the edit is done; a number waits for the next renumber
+  return true;
+}
+
+// Every step is checked, and the old file is never gone before the new one
+// is in place: should the program stop half-way, the reload puts the old
+// file back (RecoverInterruptedEdits).
+bool FavoritesStore::ReplaceFile(const std::string& folder, const std::string& oldPath,
+                                 const std::string& newPath,
+                                 const std::function<bool(const std::string&)>& make) {
+  uint32_t id = NextEditId();
+  std::string temp = folder + EditTempName(id);
+  std::string backup = folder + EditBackupName(oldPath.substr(folder.size()), id);
+  if (!Fits(temp) || !Fits(backup)) return Fail(StoreError::kPathTooLong);
+  if (Exists(temp) || Exists(backup)) return Fail(StoreError::kFileOperation);
+  if (!make(temp)) {
+    DeleteFileA(temp.c_str());  // ours, if anything was written
+    return Fail(StoreError::kFileOperation);
   }
+  if (!MoveFileA(oldPath.c_str(), backup.c_str())) {
+    DeleteFileA(temp.c_str());
+    return Fail(StoreError::kFileOperation);
+  }
+  if (!MoveFileA(temp.c_str(), newPath.c_str())) {
+    // Should the way back fail too, the backup stays for the reload.
+    MoveFileA(backup.c_str(), oldPath.c_str());
+    DeleteFileA(temp.c_str());
+    return Fail(StoreError::kFileOperation);
+  }
+  // A backup that cannot go now comes back at the next reload: nothing is lost.
+  DeleteFileA(backup.c_str());
   return true;
 }
 
@@ -563,26 +677,38 @@ bool FavoritesStore::DeleteItem(HTREEITEM item) {
   if (FavTree::IsRoot(item)) return Fail(StoreError::kBadRequest);
   std::string path;
   if (!GetItemPath(item, &path)) return Fail(StoreError::kPathTooLong);
+  FavTree t(tree_);
+  // The watcher and the tree's deferred work wait while the user is asked.
   WatchPause pause(*this);
-  if (!RecycleOrMove(path.c_str(), nullptr)) return Fail(StoreError::kFileOperation);
-  FavTree(tree_).Remove(item);
+  if (!Delete(path, t.Get(item).label)) return false;
+  t.Remove(item);
   return true;
 }
 
-bool FavoritesStore::DeleteAll() {
+bool FavoritesStore::DeleteAll(bool permanentAgreed) {
   lastError_ = StoreError::kNone;
   WatchPause pause(*this);
+  bool recycle = HasRecycleBin();
+  if (!recycle && !permanentAgreed) return Fail(StoreError::kNoRecycleBin);
   // A pattern that matches nothing fails harmlessly; the reload shows what is left.
-  RecycleOrMove((root_ + "\\*.QZ*").c_str(), nullptr);
-  RecycleOrMove((root_ + "\\*.lnk").c_str(), nullptr);
+  for (const char* pattern : {"\\*.QZ*", "\\*.lnk"}) {
+    std::string path = root_ + pattern;
+    if (recycle)
+      RecycleOrMove(path.c_str(), nullptr);
+    else
+      DeleteForGood(path.c_str());
+  }
   return Refresh(nullptr, nullptr, 0);
 }
 
-bool FavoritesStore::RemoveByName(const std::string& label) {
+bool FavoritesStore::RemoveByName(const std::string& label, const std::string& folder) {
   lastError_ = StoreError::kNone;
   FavTree t(tree_);
   for (HTREEITEM c = t.FirstChild(nullptr); c; c = t.Next(c)) {
-    if (t.Get(c).label != label) continue;
+    FavItem item = t.Get(c);
+    if (item.label != label || !(IsShortcutKind(item.kind) || item.kind == FAV_TEXT)) continue;
+    std::string path;
+    if (!GetItemPath(c, &path) || !SameFolder(LeafTableString(path, item.kind), folder)) continue;
     bool deleted = DeleteItem(c);
     CompileIfBlock();
     return deleted;

@@ -6,7 +6,14 @@
 // they were and tells why through lastError().
 //
 // The favourites tree control builds on this class: it overrides
-// EnableChangeWatch (its folder watcher) and may override ReportMoveFailed.
+// EnableChangeWatch (its folder watcher) and may override ReportMoveFailed
+// and ConfirmPermanentDelete.
+//
+// Deleting: what the user deletes goes to the Recycle Bin; where the Recycle
+// Bin cannot take it (a network share, a removable drive) the user is asked
+// first, and the file is deleted for good only on yes. What the store
+// removes on its own (a reload's clean-up) goes only where the Recycle Bin
+// takes it, and stays as it is elsewhere.
 // Operations run on the UI thread; COM must be initialised there (shortcuts
 // are shell-link objects).
 //
@@ -17,6 +24,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +41,7 @@ enum class StoreError {
   kLevelFull,      // the level already holds 256 items
   kPathTooLong,    // a path would pass 259 characters
   kBadRequest,     // empty label, the root, a kind the operation does not take
+  kNoRecycleBin,   // the Recycle Bin cannot take it and deleting it for good was not agreed
 };
 
 class FavoritesStore {
@@ -55,19 +64,28 @@ class FavoritesStore {
   HANDLE menuMutex() const { return menuMutex_; }
 
   StoreError lastError() const { return lastError_; }
+  // Whether the Recycle Bin takes what is deleted from the root.
+  bool HasRecycleBin() const;
 
   // Full path of item's file or folder, and the folder that holds it (with
   // its trailing backslash). The root (null or a pseudo-handle) gives the root
   // path with a backslash for both. False when a path passes 259 characters.
   bool GetItemPath(HTREEITEM item, std::string* path, std::string* folder = nullptr) const;
+  // The target of a shortcut or text favourite as the item dialog shows it:
+  // the shortcut's path (empty for a shell object without one), the text's
+  // first line (up to 279 characters). False when the file cannot be read.
+  bool ReadTarget(HTREEITEM item, std::string* target) const;
 
   // Loads or reloads parent's level from folder (the item's own folder when
   // null) and, recursively, its submenus: unnumbered sub-folders get a
   // number, stale items go, shortcuts and numbered entries are read, and the
   // level is sorted by number. linkMode: 0 as they are; 1 resolve shortcuts;
   // 2 as 1 and dead shortcuts become text favourites; 3 as 1 and dead
-  // shortcuts are deleted. False when something could not be loaded or named
-  // (it is then left as it is on disk and not shown).
+  // shortcuts are deleted (to the Recycle Bin). A shortcut is dead only when
+  // its target's drive or share answers and the target is not there. A
+  // shortcut that cannot be read is shown all the same (a file shortcut). A
+  // backup left by an interrupted edit is put back. False when something
+  // could not be loaded or named (it is then left as it is on disk).
   bool Refresh(HTREEITEM parent = nullptr, const char* folder = nullptr, int linkMode = 0);
   // Numbers parent's children 0, 1, 2, ... in display order, on disk and in the tree.
   bool Renumber(HTREEITEM parent);
@@ -87,15 +105,25 @@ class FavoritesStore {
   // TVI_LAST); the caller renumbers newParent. Returns the moved item (a new
   // handle), or null after telling the user (ReportMoveFailed).
   HTREEITEM MoveItem(HTREEITEM newParent, HTREEITEM item, HTREEITEM insertAfter);
-  // New label and target of a shortcut or text favourite; its kind follows the target.
+  // New label and target of a shortcut or text favourite. Only what changed
+  // changes: a new name alone renames the file; a new target keeps a
+  // shortcut's arguments, working folder and icon, and sets the kind by the
+  // target (a text favourite when it does not exist; up to 279 characters).
+  // The old file is kept aside until the new one is in place.
   bool EditItem(HTREEITEM item, const std::string& newName, const std::string& newTarget);
-  // To the Recycle Bin; a submenu with everything in it.
+  // To the Recycle Bin (asking first where there is none); a submenu with
+  // everything in it.
   bool DeleteItem(HTREEITEM item);
-  // Every top-level favourite to the Recycle Bin (settings.cfg stays), then a reload.
-  bool DeleteAll();
-  // Deletes the first top-level item labelled `label` (case-sensitive) and
-  // compiles the menu. False when there is none or it could not be deleted.
-  bool RemoveByName(const std::string& label);
+  // Every top-level favourite to the Recycle Bin (settings.cfg stays), then a
+  // reload. Where the root has no Recycle Bin nothing is deleted unless
+  // `permanentAgreed` (the caller asked the user with a text that says so).
+  bool DeleteAll(bool permanentAgreed = false);
+  // The hook library's "remove favourite": deletes the top-level favourite
+  // labelled `label` (case-sensitive) whose target is `folder` (compared
+  // without regard to case or a trailing backslash), never a submenu or
+  // separator, and compiles the menu. False when there is none or it could
+  // not be deleted.
+  bool RemoveByName(const std::string& label, const std::string& folder);
 
   // Compiles the menu when a block is set (after every Refresh and Renumber).
   void CompileIfBlock();
@@ -105,6 +133,11 @@ class FavoritesStore {
   virtual void EnableChangeWatch(bool on) {}
   // A move failed: message box with string 32774 and the stop icon.
   virtual void ReportMoveFailed();
+  // Asks whether `label`, which the Recycle Bin cannot take, may be deleted
+  // for good (a message box, No as default).
+  virtual bool ConfirmPermanentDelete(const std::string& label);
+  // An operation is changing the store (its files, its items).
+  bool OperationInProgress() const { return watchPauses_ > 0; }
 
  public:
   // Keeps the watcher off while alive; nested pauses switch it once. Also
@@ -136,6 +169,15 @@ class FavoritesStore {
                     bool isFolder, int linkMode);
   bool ExecuteRenames(const std::string& folder, const std::vector<FavItem>& level,
                       const std::vector<RenameStep>& steps);
+  void RecoverInterruptedEdits(const std::string& dir);
+  // Puts the file that `make` writes (given a temporary name) in the place
+  // of oldPath, as newPath in the same folder.
+  bool ReplaceFile(const std::string& folder, const std::string& oldPath,
+                   const std::string& newPath,
+                   const std::function<bool(const std::string& temp)>& make);
+  // A deletion the user asked for, and the clean-up that no user started.
+  bool Delete(const std::string& path, const std::string& label);
+  bool CleanUp(const std::string& path);
 
   bool PlaceNextTo(HTREEITEM selected, Placement* place);
   bool PlaceInto(HTREEITEM selected, Placement* place);

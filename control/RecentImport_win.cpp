@@ -71,21 +71,18 @@ std::vector<FoundLink> FindShortcuts(const std::string& folder) {
 
 enum class Target { kFolder, kGone, kUnknown };
 
-// kGone only when the path is surely not there: not found on a drive or
-// share that answers. A drive that is out or a server that is down is
-// kUnknown, and so is a file where the folder was.
+// A file where the folder was is kUnknown too.
 Target CheckTarget(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES)
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Target::kFolder : Target::kUnknown;
-  DWORD error = GetLastError();
-  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return Target::kUnknown;
-  std::string root = PathRoot(path);
-  if (root.empty()) return Target::kUnknown;
-  DWORD rootAttributes = GetFileAttributesA(root.c_str());
-  bool rootThere = rootAttributes != INVALID_FILE_ATTRIBUTES &&
-                   (rootAttributes & FILE_ATTRIBUTE_DIRECTORY);
-  return rootThere ? Target::kGone : Target::kUnknown;
+  DWORD attributes = 0;
+  switch (ProbePath(path.c_str(), &attributes)) {
+    case PathState::kThere:
+      return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Target::kFolder : Target::kUnknown;
+    case PathState::kGone:
+      return Target::kGone;
+    case PathState::kUnknown:
+      break;
+  }
+  return Target::kUnknown;
 }
 
 // As the shell reports the target, or else as the file's header records it:

@@ -5,6 +5,9 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
+
+#include "RecentImport.h"
 
 namespace trv {
 namespace {
@@ -33,6 +36,45 @@ BOOL IsFolder(const char* path) {
   // A drive root or a path with a trailing backslash has no entry of its own.
   DWORD attributes = GetFileAttributesA(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+BOOL RecycleBinTakes(const char* path) {
+  char full[MAX_PATH];
+  char* name = nullptr;
+  if (!path || !*path) return 0;
+  DWORD n = GetFullPathNameA(path, MAX_PATH, full, &name);
+  if (n == 0 || n >= MAX_PATH) return 0;
+  if (full[0] == '\\' || full[1] != ':') return 0;  // a share, or no drive letter
+  char root[] = {full[0], ':', '\\', '\0'};
+  return GetDriveTypeA(root) == DRIVE_FIXED;
+}
+
+BOOL DeleteForGood(const char* path) {
+  char from[MAX_PATH + 1];
+  if (!path || !ToDoubleZeroList(path, from)) return 0;
+  SHFILEOPSTRUCTA op = {};
+  op.wFunc = FO_DELETE;
+  op.pFrom = from;
+  op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI;
+  return SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted;
+}
+
+PathState ProbePath(const char* path, DWORD* attributes) {
+  if (attributes) *attributes = INVALID_FILE_ATTRIBUTES;
+  if (!path || !*path) return PathState::kUnknown;
+  DWORD found = GetFileAttributesA(path);
+  if (found != INVALID_FILE_ATTRIBUTES) {
+    if (attributes) *attributes = found;
+    return PathState::kThere;
+  }
+  DWORD error = GetLastError();
+  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return PathState::kUnknown;
+  std::string root = PathRoot(path);
+  if (root.empty()) return PathState::kUnknown;
+  DWORD rootAttributes = GetFileAttributesA(root.c_str());
+  bool rootThere = rootAttributes != INVALID_FILE_ATTRIBUTES &&
+                   (rootAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  return rootThere ? PathState::kGone : PathState::kUnknown;
 }
 
 BOOL RecycleOrMove(const char* path, const char* destination) {

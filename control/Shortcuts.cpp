@@ -165,6 +165,28 @@ HRESULT ReadShortcut(HWND owner, const char* linkFile, WIN32_FIND_DATAA* findDat
   return result;
 }
 
+HRESULT CopyShortcut(const char* linkFile, const char* target, const char* saveAs) {
+  if (!target) return E_POINTER;
+  if (!*target) return E_INVALIDARG;
+  if (std::strlen(target) >= kPathBuf) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+  WCHAR wideName[kPathBuf], wideCopy[kPathBuf];
+  HRESULT hr = WideName(linkFile, wideName);
+  if (SUCCEEDED(hr)) hr = WideName(saveAs, wideCopy);
+  if (FAILED(hr)) return hr;
+
+  ShellLink sl;
+  hr = sl.Create();
+  if (FAILED(hr)) return hr;
+  hr = sl.file->Load(wideName, STGM_READ);
+  if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+  hr = sl.link->SetPath(target);
+  if (FAILED(hr)) {
+    Report(nullptr, "SetPath failed!");
+    return hr;
+  }
+  return sl.file->Save(wideCopy, TRUE);
+}
+
 HRESULT MarkShortcut(const char* linkFile, int number) {
   WCHAR wideName[kPathBuf];
   HRESULT hr = WideName(linkFile, wideName);

@@ -28,6 +28,11 @@ HRESULT ReadShortcut(HWND owner, const char* linkFile, WIN32_FIND_DATAA* findDat
                      char* workingDir = nullptr, char* arguments = nullptr,
                      int* showCmd = nullptr);
 
+// Saves a copy of the shortcut `linkFile` as `saveAs` that leads to
+// `target`: arguments, working folder, icon, show command, hot key and
+// description stay as they were. `saveAs` is written or overwritten.
+HRESULT CopyShortcut(const char* linkFile, const char* target, const char* saveAs);
+
 // Sets the description of an existing shortcut to "ObranticVM <number>".
 HRESULT MarkShortcut(const char* linkFile, int number);
 

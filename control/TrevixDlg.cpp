@@ -39,17 +39,19 @@ struct PageInfo {
   const char* caption;  // for a page without a template; the template's caption labels the tab
   int tab;              // 1-based
   const char* helpTopic;
+  UINT statusText;      // the status line while the tab is shown
   PageFactory make;
 };
 
 // In creation order: the favourites page needs the settings loaded, which
 // the first three pages then show.
 const PageInfo kPages[] = {
-    {IDD_SETTINGS, "Settings", 2, "settings_tab", MakeSettingsPage},
-    {IDD_OPTIONS, "File Boxes", 3, "fileboxes_tab", MakeOptionsPage},
-    {IDD_HOTKEYS, "Hot Keys and Menus", 4, "keys_menu_tab", MakeKeySetPage},
-    {IDD_FAVORITES, "Favourites", 1, "favorites_tab", MakeFavoritesPage},
-    {IDD_EXCEPTIONS, "Exceptions", 5, "exceptions_tab", MakeExceptionsPage},
+    {IDD_SETTINGS, "Settings", 2, "settings_tab", IDS_STATUS_SETTINGS_TAB, MakeSettingsPage},
+    {IDD_OPTIONS, "File Boxes", 3, "fileboxes_tab", IDS_STATUS_OPTIONS_TAB, MakeOptionsPage},
+    {IDD_HOTKEYS, "Hot Keys and Menus", 4, "keys_menu_tab", IDS_STATUS_KEYS_TAB, MakeKeySetPage},
+    {IDD_FAVORITES, "Favourites", 1, "favorites_tab", IDS_STATUS_READY, MakeFavoritesPage},
+    {IDD_EXCEPTIONS, "Exceptions", 5, "exceptions_tab", IDS_STATUS_EXCEPTIONS_TAB,
+     MakeExceptionsPage},
 };
 constexpr int kPageCount = sizeof kPages / sizeof kPages[0];
 
@@ -289,6 +291,8 @@ void CTrevixDlg::ShowPage(int index) {
   if (index < 0 || index >= (int)pages_.size()) return;
   ShowWindow(pages_[index]->hwnd(), SW_SHOW);
   SetFocus(pages_[index]->hwnd());
+  // The status line speaks of the tab in front; what a page said is gone with it.
+  SetStatusText(PageInfoForTab(index + 1).statusText);
 }
 
 void CTrevixDlg::ShowWindowInFront() {
@@ -363,11 +367,7 @@ void CTrevixDlg::TakeFavoriteRequest() {
   trv::FavoriteRequest request =
       trv::ReadFavoriteTransfer(b->szTransfer, sizeof b->szTransfer, b->szFavAddLabel,
                                 sizeof b->szFavAddLabel, b->RecentPath != 0);
-  trv::FavoritesStore& store = favoritesPage_->Store();
-  if (request.kind == trv::FavoriteRequest::kAdd)
-    store.CreateFavorite(request.name, request.path, nullptr);
-  else if (request.kind == trv::FavoriteRequest::kRemove)
-    store.RemoveByName(request.name);
+  if (request.kind != trv::FavoriteRequest::kNone) favoritesPage_->TakeFavoriteRequest(request);
 }
 
 void CTrevixDlg::AppendTransferText() {

@@ -219,6 +219,21 @@ bench_start() {
   bench_log "prefix $WINEPREFIX on display $DISPLAY ready in $((SECONDS - t0)) s"
 }
 
+# Drive <letter>: as a network share: a folder of the run area that this
+# prefix's Wine reports as DRIVE_REMOTE, for what must not count on a Recycle
+# Bin. Call it before the first Windows program of the run: the server is
+# restarted so that the mount manager reads the drive's type.
+bench_network_drive() {
+  local letter="${1,,}" share
+  share="$BENCH_RUN/share-$letter"
+  mkdir -p "$share"
+  ln -sfn "$share" "$WINEPREFIX/dosdevices/$letter:"
+  timeout 60 "$BENCH_WINE" reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /d network /f \
+    >/dev/null 2>&1 || bench_die "could not register drive $letter: as a network share"
+  timeout 10 wineserver -k >/dev/null 2>&1
+  timeout 30 wineserver -w >/dev/null 2>&1
+}
+
 # Windows path of a Unix path as this prefix sees it.
 bench_winpath() {
   local p

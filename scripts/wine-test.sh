@@ -2,6 +2,8 @@
 # Runs one Wine-side test program in a fresh Windows XP prefix on its own
 # display, with the program folder at C:\Trevalis and C:\Trevalis as the
 # current folder. Exit code: the program's. Missing Wine or Xvfb is a failure.
+# TRV_NETWORK_DRIVE=<letter> gives the program that drive as a network share
+# (bench_network_drive).
 #   scripts/wine-test.sh <program.exe> [args...]
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/bench.sh"
@@ -12,5 +14,6 @@ shift
 [ -f "$exe" ] || bench_die "no test program $exe (the cross build makes it)"
 
 bench_start
+[ -z "${TRV_NETWORK_DRIVE:-}" ] || bench_network_drive "$TRV_NETWORK_DRIVE"
 cd "$BENCH_C/Trevalis"
 bench_wine "$exe" "$@"

@@ -10,6 +10,9 @@ namespace {
 
 constexpr const char kEncoded[] = "%*?\"\\/:";
 constexpr const char kMarker[] = "ObranticVM ";
+constexpr const char kEditTag[] = "~trvedit-";
+constexpr size_t kEditIdDigits = 8;
+constexpr const char kEditTempExtension[] = ".new";
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -25,7 +28,41 @@ std::string LowerAscii(std::string s) {
   return s;
 }
 
+std::string EditId(uint32_t id) {
+  char hex[kEditIdDigits + 1];
+  std::snprintf(hex, sizeof hex, "%08x", unsigned(id));
+  return hex;
+}
+
+// kEditTag and eight hex digits at `at` of `name`, and nothing after them
+// but `tail`.
+bool IsEditTag(const std::string& name, size_t at, const std::string& tail) {
+  size_t tag = std::strlen(kEditTag);
+  if (name.size() != at + tag + kEditIdDigits + tail.size()) return false;
+  if (name.compare(at, tag, kEditTag) != 0) return false;
+  for (size_t i = 0; i < kEditIdDigits; ++i)
+    if (HexValue(name[at + tag + i]) < 0) return false;
+  return name.compare(at + tag + kEditIdDigits, tail.size(), tail) == 0;
+}
+
 }  // namespace
+
+std::string EditTempName(uint32_t id) { return kEditTag + EditId(id) + kEditTempExtension; }
+
+std::string EditBackupName(const std::string& fileName, uint32_t id) {
+  return fileName + "." + kEditTag + EditId(id);
+}
+
+bool IsEditTempName(const std::string& name) { return IsEditTag(name, 0, kEditTempExtension); }
+
+bool ParseEditBackupName(const std::string& name, std::string* fileName) {
+  size_t suffix = 1 + std::strlen(kEditTag) + kEditIdDigits;
+  if (name.size() <= suffix) return false;
+  size_t dot = name.size() - suffix;
+  if (name[dot] != '.' || !IsEditTag(name, dot + 1, "")) return false;
+  if (fileName) *fileName = name.substr(0, dot);
+  return true;
+}
 
 std::string EncodeItemName(const std::string& label) {
   std::string out;

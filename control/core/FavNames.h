@@ -12,6 +12,7 @@
 // OS-free.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,20 @@ std::string TextFavoriteTarget(const char* bytes, size_t length);
 // The order of provisional numbers for a new item: base+1 .. 255, then the
 // numbers up to base, so that any free name is found.
 std::vector<int> ProvisionalNumbers(int base);
+
+// An edit replaces a file through two names of its own, unique to the edit
+// (`id`): the new content is made as EditTempName and the old file waits as
+// EditBackupName until the new one is in place. A reload that finds a backup
+// puts it back when its file is missing (the edit was interrupted) and else
+// discards it, like a temporary file left behind. The names match none of
+// the store's own patterns.
+//   EditTempName(0x1a2b)              "~trvedit-00001a2b.new"
+//   EditBackupName("Docs.lnk", 0x1a2b) "Docs.lnk.~trvedit-00001a2b"
+std::string EditTempName(uint32_t id);
+std::string EditBackupName(const std::string& fileName, uint32_t id);
+bool IsEditTempName(const std::string& name);
+// A backup's name: *fileName gets the name of the file it keeps.
+bool ParseEditBackupName(const std::string& name, std::string* fileName);
 
 // Renumbering a level: every item takes its display position as its number.
 // Items of kinds 2 to 4 are renamed {stem}.QZ{old} -> {stem}.QZ{new}; stems

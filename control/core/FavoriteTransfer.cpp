@@ -43,11 +43,14 @@ FavoriteRequest ReadFavoriteTransfer(const char* transfer, size_t transferSize,
   std::string afterSeparator =
       separator == std::string::npos ? std::string() : text.substr(separator + 3);
 
+  // The folder follows the text's terminator.
+  const char* pathStart = transfer + textLen + 1;
+  size_t room = transferSize - textLen - 1;
+  size_t pathLen = BoundedLength(pathStart, room);
+  bool hasPath = pathLen < room && pathLen > 0;
+
   if (text.compare(0, label.size(), label) == 0) {
-    const char* pathStart = transfer + textLen + 1;
-    size_t room = transferSize - textLen - 1;
-    size_t pathLen = BoundedLength(pathStart, room);
-    if (pathLen == room || pathLen == 0) return request;
+    if (!hasPath) return request;
     request.path.assign(pathStart, pathLen);
     if (separator != std::string::npos) {
       request.name = afterSeparator;
@@ -64,6 +67,7 @@ FavoriteRequest ReadFavoriteTransfer(const char* transfer, size_t transferSize,
   if (separator == std::string::npos) return request;
   request.name = afterSeparator;
   if (!request.name.empty()) request.name.pop_back();  // the closing quote
+  if (hasPath) request.path.assign(pathStart, pathLen);
   request.kind = FavoriteRequest::kRemove;
   return request;
 }

@@ -12,7 +12,7 @@ namespace trv {
 struct FavoriteRequest {
   enum Kind { kNone, kAdd, kRemove } kind = kNone;
   std::string name;  // add: the favourite's name; remove: the name to remove
-  std::string path;  // add: the folder, as given
+  std::string path;  // the folder, as given (remove: empty when none came)
 };
 
 // Writes addLabel (read within labelSize bytes) and path into the transfer

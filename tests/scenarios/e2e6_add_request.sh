@@ -4,8 +4,10 @@
 # at the end of the top level without showing the window, and notepad's next
 # Favourites menu leads there; -a with a folder that does not exist adds a
 # text favourite. Through szTransfer, as the hook library writes it: the add
-# label with a name adds under that name, the remove label with a name
-# removes that top-level favourite, the remove label alone does nothing.
+# label with a name adds under that name, the remove label with a name and
+# the dialog's folder removes the top-level favourite of that name leading
+# there (and nothing when the folder is another), the remove label alone
+# does nothing.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
@@ -58,7 +60,9 @@ wait_tree 'Alpha|Projects  (C:)|Gone  (C:)' || scn_fail "-a did not add a missin
 
 e2e request 'Add favourite: "Named here"' 'C:\Alpha\' || scn_fail "no answer"
 page expect-tree 'Alpha|Projects  (C:)|Gone  (C:)|Named here' || scn_fail "the name of the request was not taken"
-e2e request 'Remove: "Alpha"' || scn_fail "no answer"
+e2e request 'Remove: "Alpha"' 'C:\Projects\' || scn_fail "no answer"
+page expect-tree 'Alpha|Projects  (C:)|Gone  (C:)|Named here' || scn_fail "Alpha was removed for another folder"
+e2e request 'Remove: "Alpha"' 'C:\Alpha\' || scn_fail "no answer"
 page expect-tree 'Projects  (C:)|Gone  (C:)|Named here' || scn_fail "Alpha was not removed"
 [ ! -e "$cfg/Alpha.QZ00" ] || scn_fail "Alpha is still on disk"
 e2e request 'Remove' || scn_fail "no answer"

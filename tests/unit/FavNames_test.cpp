@@ -86,6 +86,34 @@ TEST(FavNames, ShortcutNames) {
   EXPECT_FALSE(ParseShortcutName("lnk", &stem));
 }
 
+// What an interrupted edit leaves must be found again, and must never look
+// like a favourite to the reload.
+TEST(FavNames, EditNamesAreFoundAgainAndAreNoFavourites) {
+  EXPECT_EQ(EditTempName(0x1a2b), "~trvedit-00001a2b.new");
+  EXPECT_EQ(EditBackupName("Docs.lnk", 0xffffffffu), "Docs.lnk.~trvedit-ffffffff");
+  for (const std::string& kept : {std::string("Docs.lnk"), std::string("a%3Ab.QZ03"),
+                                  std::string("x.~trvedit-00000001")}) {
+    std::string backup = EditBackupName(kept, 7), fileName;
+    EXPECT_TRUE(ParseEditBackupName(backup, &fileName)) << backup;
+    EXPECT_EQ(fileName, kept);
+    EXPECT_FALSE(IsEditTempName(backup));
+  }
+  for (const std::string& name : {EditTempName(7), EditBackupName("Docs.lnk", 7),
+                                  EditBackupName("Notes.QZ03", 7)}) {
+    EXPECT_FALSE(ParseShortcutName(name, nullptr)) << name;
+    EXPECT_FALSE(MatchesNumberedPattern(name)) << name;
+  }
+  EXPECT_TRUE(IsEditTempName(EditTempName(0)));
+  // Names made by the user that only look alike are neither.
+  for (const char* name : {"~trvedit.new", "~trvedit.old", "~trvedit-0001a2b.new",
+                           "~trvedit-00001a2g.new", "~trvedit-00001a2b.new.txt",
+                           "Docs.lnk.~trvedit-0000001", "Docs.lnk~trvedit-00000001",
+                           ".~trvedit-00000001", "Docs.lnk.~trvedit-00000001x"}) {
+    EXPECT_FALSE(IsEditTempName(name)) << name;
+    EXPECT_FALSE(ParseEditBackupName(name, nullptr)) << name;
+  }
+}
+
 TEST(FavNames, UnnumberedFolders) {
   struct Case {
     const char* name;

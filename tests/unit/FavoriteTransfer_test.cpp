@@ -83,6 +83,11 @@ TEST(FavoriteTransfer, HookTextsAddAndRemoveByName) {
   r = a.Read();
   EXPECT_EQ(r.kind, FavoriteRequest::kRemove);
   EXPECT_EQ(r.name, "Old place");
+  EXPECT_EQ(r.path, "C:\\Old");  // which favourite of that name: the one leading there
+  a.Put("Remove: \"Old place\"", "");
+  r = a.Read();
+  EXPECT_EQ(r.kind, FavoriteRequest::kRemove);
+  EXPECT_EQ(r.path, "");
 
   a.Put("Remove Old place", "C:\\Old");  // no separator: nothing
   EXPECT_EQ(a.Read().kind, FavoriteRequest::kNone);

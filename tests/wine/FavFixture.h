@@ -12,6 +12,7 @@
 #include "Dialog.h"
 #include "FavTree.h"
 #include "FavoritesStore.h"
+#include "LinkFiles.h"
 #include "ScratchFolder.h"
 #include "Shortcuts.h"
 
@@ -21,22 +22,30 @@ class TestStore : public trv::FavoritesStore {
  public:
   int moveReports = 0;
   int watchOff = 0, watchOn = 0;
+  // The labels the store asked to delete for good, and the answer it gets.
+  std::vector<std::string> permanentQuestions;
+  bool agreeToPermanentDelete = false;
 
  protected:
   void EnableChangeWatch(bool on) override { ++(on ? watchOn : watchOff); }
   void ReportMoveFailed() override { ++moveReports; }
+  bool ConfirmPermanentDelete(const std::string& label) override {
+    permanentQuestions.push_back(label);
+    return agreeToPermanentDelete;
+  }
 };
 
 inline void IgnoreShortcutMessage(HWND, const char*) {}
 
 struct FavFixture {
-  ScratchFolder dir{"fav-root"};
+  ScratchFolder dir;
   ScratchFolder targets{"fav-targets"};  // what favourites point to, outside the store
   HWND parent = nullptr;
   HWND treeWnd = nullptr;
   TestStore store;
 
-  FavFixture() {
+  // The root in a fresh folder under `base` (the temp folder when empty).
+  explicit FavFixture(const std::string& base = "") : dir("fav-root", base) {
     static bool once = false;
     if (!once) {
       once = true;
@@ -131,6 +140,12 @@ struct FavFixture {
     trv::ReadShortcut(nullptr, Path(rel).c_str(), nullptr, target, description, FALSE);
     return description;
   }
+  std::string RichLink(const std::string& rel, const std::string& target,
+                       const std::string& arguments, const std::string& workingDir,
+                       const std::string& icon, const char* description) {
+    return MakeRichLink(Path(rel), target, arguments, workingDir, icon, description);
+  }
+  std::string Details(const std::string& rel) const { return LinkDetails(Path(rel)); }
   std::string LinkTarget(const std::string& rel) const {
     char target[MAX_PATH] = "";
     trv::ReadShortcut(nullptr, Path(rel).c_str(), nullptr, target, nullptr, FALSE);

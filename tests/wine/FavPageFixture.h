@@ -81,15 +81,18 @@ inline std::string SettingsText(int maxRecent) {
          "\r\nnPixelsLeft = 0\r\nCurrentDir = C:\\\r\nDisplayButtons = 0\r\n";
 }
 
-// The control window, hidden, on a configuration folder made by `fill`.
+// The control window, hidden, on a configuration folder made by `fill` (in
+// a fresh folder under `base`, the temp folder when empty).
 struct ControlWindow {
-  wtest::ScratchFolder cfg{"page-cfg"};
+  wtest::ScratchFolder cfg;
   wtest::ScratchFolder targets{"page-targets"};
   std::unique_ptr<trv::SharedBlock> block{new trv::SharedBlock()};
   CTrevixDlg dlg;
   CFavoritesDlg* page = nullptr;
 
-  explicit ControlWindow(const std::function<void(ControlWindow&)>& fill = nullptr) {
+  explicit ControlWindow(const std::function<void(ControlWindow&)>& fill = nullptr,
+                         const std::string& base = "")
+      : cfg("page-cfg", base) {
     Setup();
     cfg.MakeFile("settings.cfg", SettingsText(7));
     if (fill) fill(*this);
@@ -123,6 +126,16 @@ struct ControlWindow {
     return nullptr;
   }
   void Select(const std::string& label) { TreeView_SelectItem(treeWnd(), Find(label)); }
+  // The hook library's request to add or remove the favourite of `folder`,
+  // posted as it posts it.
+  void PostFavoriteRequest(bool add, const std::string& name, const std::string& folder) {
+    std::memset(block->szTransfer, 0, sizeof block->szTransfer);
+    std::string text = std::string(add ? block->szFavAddLabel : block->szFavKnownLabel) +
+                       ": \"" + name + "\"";
+    std::strcpy(block->szTransfer, text.c_str());
+    std::strcpy(block->szTransfer + text.size() + 1, folder.c_str());
+    PostMessageA(dlg.hwnd(), WM_COMMAND, trv::CMD_FROM_HOOK, 9);
+  }
   std::string SelectedLabel() const {
     HTREEITEM s = TreeView_GetSelection(treeWnd());
     return s ? Tree().Get(s).label : std::string();

@@ -218,7 +218,7 @@ WTEST(FavCompile, ChangesCompileWhenABlockIsSet) {
     WCHECK_EQ(GetMenuItemCount(menu.h), 3);
     WCHECK_STR(block.Target(GetMenuItemID(menu.h, 0)), (folder + "\\").c_str());
   }
-  WCHECK(f.store.RemoveByName("Projects"));
+  WCHECK(f.store.RemoveByName("Projects", folder));
   Menu menu(block.b);
   WCHECK_EQ(GetMenuItemCount(menu.h), 2);
 }

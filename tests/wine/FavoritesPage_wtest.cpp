@@ -3,6 +3,7 @@
 // enables, every command with the dialogs it opens, the keys of the tree,
 // and a change made outside the program.
 #include "FavPageFixture.h"
+#include "LinkFiles.h"
 
 using namespace favpage;
 
@@ -257,4 +258,121 @@ WTEST(FavoritesPage, TemplateTextsFitAndTheLayoutStretches) {
   WCHECK_EQ(tree.bottom, client.bottom - 4);
   WCHECK_EQ(description.bottom, client.bottom - 4);
   WCHECK(description.right < tree.left);
+}
+
+// A favourite the store refuses is never reported as added, and an edit that
+// fails says so: the store's reason in a box, the status line honest.
+WTEST(FavoritesPage, FailuresSaySoWithTheStoresReason) {
+  ControlWindow w(FillSample);
+  HWND dialog = nullptr, box = nullptr;
+  std::string told;
+  w.Select("Alpha");
+  std::vector<ModalDriver::Step> add = ItemDialogSteps(dialog, "a<b", "C:\\nowhere", IDOK);
+  AnswerMessageBox(add, box, IDOK, &told);
+  WCHECK(Drive(add, [&] { w.Command(IDC_FAV_ADD); }));
+  WCHECK_STRING(told, S(IDS_ADD_FAILED) + "\n\n" + S(IDS_STORE_FILE_REFUSED));
+  WCHECK_STRING(w.Status(), S(IDS_STATUS_NOT_ADDED));
+  WCHECK_STRING(w.TopLevel(), "Alpha|---|Sub|Docs");
+
+  told.clear();
+  w.Select("Alpha");
+  std::vector<ModalDriver::Step> edit = ItemDialogSteps(dialog, "Al|pha", "C:\\other", IDOK);
+  AnswerMessageBox(edit, box, IDOK, &told);
+  WCHECK(Drive(edit, [&] { w.Command(IDC_FAV_EDIT); }));
+  WCHECK_STRING(told, S(IDS_EDIT_FAILED) + "\n\n" + S(IDS_STORE_FILE_REFUSED));
+  WCHECK_STRING(w.Status(), S(IDS_STATUS_NOT_CHANGED));
+  WCHECK_STRING(wtest::ReadWhole(w.cfg.Path("Alpha.QZ00")), "C:\\alpha");
+  WCHECK_STRING(w.TopLevel(), "Alpha|---|Sub|Docs");
+
+  WCHECK(Drive(ItemDialogSteps(dialog, "Alpha", "C:\\beta", IDOK), [&] { w.Command(IDC_FAV_EDIT); }));
+  WCHECK_STRING(w.Status(), S(IDS_STATUS_CHANGED));
+  WCHECK_STRING(wtest::ReadWhole(w.cfg.Path("Alpha.QZ00")), "C:\\beta");
+}
+
+// Confirming the edit dialog as it was opened changes nothing on disk: not a
+// typed target longer than 259 characters, not what a shortcut holds besides
+// its target.
+WTEST(FavoritesPage, ConfirmingAnEditUnchangedChangesNothing) {
+  std::string longText = "\"C:\\Program Files\\Tool\\tool.exe\" " + std::string(237, 'p');
+  ControlWindow w([&](ControlWindow& c) {
+    c.cfg.MakeFile("Long.QZ00", longText);
+    wtest::MakeRichLink(c.cfg.Path("Rich.lnk"), c.targets.MakeFolder("docs"), "-v --x",
+                        c.targets.Root(), "C:\\windows\\notepad.exe", "ObranticVM 1");
+  });
+  HWND dialog = nullptr;
+  std::string shown;
+  for (const char* name : {"Long.QZ00", "Rich.lnk"}) {
+    std::string path = w.cfg.Path(name);
+    std::string before = wtest::ReadWhole(path);
+    w.Select(std::string(name).substr(0, 4));
+    WCHECK(Drive(ItemDialogSteps(dialog, nullptr, nullptr, IDOK, &shown),
+                 [&] { w.Command(IDC_FAV_EDIT); }));
+    WCHECK(wtest::ReadWhole(path) == before);
+    WCHECK_STRING(w.Status(), S(IDS_STATUS_NOT_CHANGED));
+  }
+  WCHECK_STRING(shown, "Rich|" + w.targets.Path("docs"));
+  WCHECK_STRING(wtest::LinkDetails(w.cfg.Path("Rich.lnk")),
+                w.targets.Path("docs") + "|-v --x|" + w.targets.Root() +
+                    "|C:\\windows\\notepad.exe,2");
+  WCHECK_STRING(w.TopLevel(), "Long|Rich");
+}
+
+// While the edit dialog is open, the favourite it edits stays in the tree:
+// a change from outside and a request from a file dialog wait until the
+// dialog is closed. The edit then never reaches another favourite.
+WTEST(FavoritesPage, ReloadsAndRequestsWaitForTheEditDialog) {
+  ControlWindow w(FillSample);
+  std::string zed = w.targets.MakeFolder("zed");
+  w.Select("Alpha");
+  HWND dialog = nullptr, box = nullptr;
+  std::string told;
+  int ticks = 0;
+  std::vector<ModalDriver::Step> steps = {
+      WaitDialog(dialog),
+      [&] {
+        // The user renames the favourite in Explorer; a file dialog adds one.
+        MoveFileA(w.cfg.Path("Alpha.QZ00").c_str(), w.cfg.Path("Beta.QZ00").c_str());
+        PostMessageA(w.treeWnd(), CDragTreeCtrl::kMsgStoreChanged, 0, 0);
+        w.PostFavoriteRequest(true, "Zed", zed);
+        return true;
+      },
+      [&] { return ++ticks > 6; },  // the loop of the dialog has run them
+      [&] {
+        SetDlgItemTextA(dialog, IDC_ITEM_TARGET, "C:\\edited");
+        Click(dialog, IDOK);
+        return true;
+      },
+      WaitGone(dialog)};
+  AnswerMessageBox(steps, box, IDOK, &told);
+  WCHECK(Drive(steps, [&] { w.Command(IDC_FAV_EDIT); }));
+  WCHECK_STRING(told, S(IDS_EDIT_FAILED) + "\n\n" + S(IDS_STORE_FILE_REFUSED));
+  WCHECK(PumpUntil([&] { return w.Find("Zed") && w.Find("Beta"); }, kReloadLimitMs));
+  WCHECK_STRING(wtest::ReadWhole(w.cfg.Path("Beta.QZ00")), "C:\\alpha");
+  WCHECK(!wtest::Exists(w.cfg.Path("Alpha.QZ00")));
+  WCHECK(w.Find("Alpha") == nullptr);
+  WCHECK_STRING(w.TopLevel(), "Beta|---|Sub|Docs|Zed");
+}
+
+// The status line speaks of the tab in front: the favourites hint goes with
+// its page, and what the page does meanwhile does not bring it back.
+WTEST(FavoritesPage, TheStatusLineSpeaksOfTheTabInFront) {
+  ControlWindow w(FillSample);
+  HWND tabs = GetDlgItem(w.dlg.hwnd(), IDC_PAGE_TABS);
+  auto showTab = [&](int tab) {
+    SendMessageA(tabs, TCM_SETCURSEL, tab - 1, 0);
+    NMHDR change = {tabs, IDC_PAGE_TABS, (UINT)TCN_SELCHANGE};
+    SendMessageA(w.dlg.hwnd(), WM_NOTIFY, IDC_PAGE_TABS, (LPARAM)&change);
+  };
+  const UINT texts[] = {IDS_STATUS_READY, IDS_STATUS_SETTINGS_TAB, IDS_STATUS_OPTIONS_TAB,
+                        IDS_STATUS_KEYS_TAB, IDS_STATUS_EXCEPTIONS_TAB};
+  for (int tab : {2, 3, 4, 5, 1}) {
+    showTab(tab);
+    WCHECK_STRING(w.Status(), S(texts[tab - 1]));
+  }
+  showTab(2);
+  w.PostFavoriteRequest(true, "Zed", w.targets.MakeFolder("zed"));
+  WCHECK(PumpUntil([&] { return w.Find("Zed") != nullptr; }, kReloadLimitMs));
+  WCHECK_STRING(w.Status(), S(IDS_STATUS_SETTINGS_TAB));
+  showTab(1);
+  WCHECK_STRING(w.Status(), S(IDS_STATUS_READY));
 }

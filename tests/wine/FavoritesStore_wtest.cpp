@@ -6,11 +6,14 @@
 
 #include "FavFixture.h"
 #include "FavNames.h"
+#include "RecycleBin.h"
 #include "wtest.h"
 
 using trv::FavItem;
 using trv::StoreError;
 using wtest::FavFixture;
+using wtest::InRecycleBin;
+using wtest::ReadWhole;
 
 WTEST(FavStore, ItemPaths) {
   FavFixture f;
@@ -55,11 +58,11 @@ WTEST(FavStore, RefreshLoadsAStoreMadeByHand) {
   f.MakeFolder("Odd.QZzz");  // shaped like a number: left alone, not shown
   for (const char* junk : {"x.QZ1", "x.QZzz", "x.qz05", "y.QZ"}) f.MakeFile(junk);
   f.MakeFile("settings.cfg", "[Settings]");
-  f.MakeFile("broken.lnk", "not a shortcut");
+  f.MakeFile("broken.lnk", "not a shortcut");  // shown, so that it can be deleted
 
   WCHECK(f.store.Refresh());
   WCHECK_STR(f.Dump().c_str(),
-             "Foreign/1#0 Note/1#0 a:b/3#1 Docs/0#2 ---/4#3 Work/2#4[Inner/3#0] "
+             "Foreign/1#0 Note/1#0 broken/1#0 a:b/3#1 Docs/0#2 ---/4#3 Work/2#4[Inner/3#0] "
              "Music/2#255 Pics/2#255 Pics 1/2#255");
   WCHECK_STR(f.Names().c_str(),
              "---.QZ03|Docs.lnk|Foreign.lnk|Music.QZff|Note.lnk|Odd.QZzz|Pics 1.QZff|Pics.QZff|"
@@ -70,7 +73,7 @@ WTEST(FavStore, RefreshLoadsAStoreMadeByHand) {
   // A second pass changes nothing, and the first-refresh hook stays at one.
   WCHECK(f.store.Refresh());
   WCHECK_STR(f.Dump().c_str(),
-             "Foreign/1#0 Note/1#0 a:b/3#1 Docs/0#2 ---/4#3 Work/2#4[Inner/3#0] "
+             "Foreign/1#0 Note/1#0 broken/1#0 a:b/3#1 Docs/0#2 ---/4#3 Work/2#4[Inner/3#0] "
              "Music/2#255 Pics/2#255 Pics 1/2#255");
 }
 
@@ -132,6 +135,136 @@ WTEST(FavStore, RefreshLinkModes) {
     WCHECK_STR(f.Names().c_str(), c.names);
     if (c.mode == 2) WCHECK_STR(wtest::ReadWhole(f.Path("Old.QZ04")).c_str(), dead.c_str());
   }
+}
+
+// "Update links" takes a shortcut for dead only when its target's drive
+// answers and the target is not there: a shortcut to a drive that is out
+// now (a memory stick, a network drive) stays as it is. What goes, goes to
+// the Recycle Bin.
+WTEST(FavStore, DeadLinksAreThoseWhoseDriveAnswers) {
+  char away[] = "Q:\\Photos";
+  for (char c = 'Q'; c <= 'Y'; ++c) {
+    away[0] = c;
+    if (GetDriveTypeA((std::string(1, c) + ":\\").c_str()) == DRIVE_NO_ROOT_DIR) break;
+  }
+  for (int mode : {2, 3}) {
+    FavFixture f;
+    std::string dead = f.TargetFolder("dead");
+    std::string deadLink = "Dead" + std::to_string(mode) + ".lnk";
+    f.Link(deadLink, dead, "ObranticVM 1");
+    f.Link("Away.lnk", away, "ObranticVM 2");
+    WCHECK_STR(f.LinkTarget("Away.lnk").c_str(), away);
+    WCHECK(f.store.Refresh());
+    WCHECK(RemoveDirectoryA(dead.c_str()));
+
+    WCHECK(f.store.Refresh(nullptr, nullptr, mode));
+    WCHECK_STR(f.LinkTarget("Away.lnk").c_str(), away);
+    WCHECK(!f.Has(deadLink));
+    WCHECK(InRecycleBin(deadLink));
+    WCHECK_STR(f.Dump().c_str(), mode == 2 ? ("Dead" + std::to_string(mode) + "/3#1 Away/1#2").c_str()
+                                           : "Away/1#2");
+  }
+}
+
+// A shortcut that cannot be read (no shortcut at all, or held open by
+// another program) is shown, greyed, so that the user sees it and can
+// delete it; once it can be read again it is shown as it is.
+WTEST(FavStore, UnreadableShortcutsAreShown) {
+  FavFixture f;
+  std::string docs = f.TargetFolder("docs");
+  f.Link("Docs.lnk", docs, "ObranticVM 1");
+  f.MakeFile("Broken.lnk", "not a shortcut");
+  std::string locked = f.Link("Locked.lnk", docs, "ObranticVM 2");
+  HANDLE held = CreateFileA(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  WCHECK(held != INVALID_HANDLE_VALUE);
+  WCHECK(f.store.Refresh(nullptr, nullptr, 1));
+  WCHECK_STR(f.Dump().c_str(), "Broken/1#0 Locked/1#0 Docs/0#1");
+  WCHECK(f.Tree().IsGreyed(f.Find("Locked")) && f.Tree().IsGreyed(f.Find("Broken")));
+  WCHECK(!f.Tree().IsGreyed(f.Find("Docs")));
+  // "Update links" leaves them alone too.
+  WCHECK(f.store.Refresh(nullptr, nullptr, 3));
+  WCHECK(f.Has("Broken.lnk") && f.Has("Locked.lnk"));
+  CloseHandle(held);
+
+  WCHECK(f.store.Refresh());
+  WCHECK_STR(f.Dump().c_str(), "Broken/1#0 Docs/0#1 Locked/0#2");
+  WCHECK(!f.Tree().IsGreyed(f.Find("Locked")));
+  WCHECK(f.store.DeleteItem(f.Find("Broken")));
+  WCHECK(!f.Has("Broken.lnk"));
+}
+
+// An edit never deletes what another edit left, and a reload puts back the
+// old file of an edit that was cut short between its steps.
+WTEST(FavStore, EditsKeepAndRecoverWhatAnotherEditLeft) {
+  FavFixture f;
+  f.MakeFile("Typed.QZ00", "C:\\old");
+  f.MakeFile("~trvedit.old", "kept by another program");
+  f.MakeFile("~trvedit.new", "kept too");
+  WCHECK(f.store.Refresh());
+  WCHECK(f.store.EditItem(f.Find("Typed"), "Typed", "C:\\new"));
+  WCHECK_STR(ReadWhole(f.Path("Typed.QZ00")).c_str(), "C:\\new");
+  WCHECK_STR(ReadWhole(f.Path("~trvedit.old")).c_str(), "kept by another program");
+  WCHECK_STR(ReadWhole(f.Path("~trvedit.new")).c_str(), "kept too");
+  WCHECK_STR(f.Names().c_str(), "Typed.QZ00|~trvedit.new|~trvedit.old");
+
+  // Cut short after the old file went aside: the new one is not in place yet.
+  WCHECK(MoveFileA(f.Path("Typed.QZ00").c_str(), f.Path("Typed.QZ00.~trvedit-0000abcd").c_str()));
+  f.MakeFile("~trvedit-0000abcd.new", "C:\\newer");
+  WCHECK(f.store.Refresh());
+  WCHECK_STR(f.Dump().c_str(), "Typed/3#0");
+  WCHECK_STR(ReadWhole(f.Path("Typed.QZ00")).c_str(), "C:\\new");
+  WCHECK(InRecycleBin("~trvedit-0000abcd.new"));
+  // Cut short after the new one was in place: the old one is left over.
+  f.MakeFile("Typed.QZ00.~trvedit-00001234", "C:\\older");
+  WCHECK(f.store.Refresh());
+  WCHECK_STR(ReadWhole(f.Path("Typed.QZ00")).c_str(), "C:\\new");
+  WCHECK(InRecycleBin("Typed.QZ00.~trvedit-00001234"));
+  WCHECK_STR(f.Names().c_str(), "Typed.QZ00|~trvedit.new|~trvedit.old");
+
+  // A step that fails puts everything back.
+  f.MakeFolder("Clash.QZ00");
+  WCHECK(!f.store.EditItem(f.Find("Typed"), "Clash", "C:\\x"));
+  WCHECK(f.store.lastError() == StoreError::kFileOperation);
+  WCHECK_STR(ReadWhole(f.Path("Typed.QZ00")).c_str(), "C:\\new");
+  WCHECK_STR(f.Names().c_str(), "Clash.QZ00|Typed.QZ00|~trvedit.new|~trvedit.old");
+  WCHECK_STR(f.Tree().Get(f.Find("Typed")).label.c_str(), "Typed");
+}
+
+// Confirming an edit unchanged changes nothing; a new name only renames; a
+// new target keeps what else the shortcut holds.
+WTEST(FavStore, AnEditChangesOnlyWhatChanged) {
+  FavFixture f;
+  std::string docs = f.TargetFolder("docs");
+  std::string other = f.TargetFolder("other");
+  std::string longText = "\"C:\\Program Files\\Tool\\tool.exe\" " + std::string(237, 'p');
+  WCHECK_EQ(longText.size(), size_t(270));
+  f.MakeFile("Long.QZ00", longText);
+  f.RichLink("Rich.lnk", docs, "-v --x", f.targets.Root(), "C:\\windows\\notepad.exe",
+             "ObranticVM 1");
+  WCHECK(f.store.Refresh());
+  std::string richBytes = ReadWhole(f.Path("Rich.lnk"));
+  std::string rich = f.Details("Rich.lnk");
+  WCHECK_STR(rich.c_str(),
+             (docs + "|-v --x|" + f.targets.Root() + "|C:\\windows\\notepad.exe,2").c_str());
+
+  std::string target;
+  WCHECK(f.store.ReadTarget(f.Find("Long"), &target));
+  WCHECK_STR(target.c_str(), longText.c_str());
+  WCHECK(f.store.EditItem(f.Find("Long"), "Long", longText));
+  WCHECK(f.store.EditItem(f.Find("Rich"), "Rich", docs));
+  WCHECK_STR(ReadWhole(f.Path("Long.QZ00")).c_str(), longText.c_str());
+  WCHECK(ReadWhole(f.Path("Rich.lnk")) == richBytes);
+
+  WCHECK(f.store.EditItem(f.Find("Rich"), "Richer", docs));
+  WCHECK(ReadWhole(f.Path("Richer.lnk")) == richBytes);
+  WCHECK(f.store.EditItem(f.Find("Richer"), "Richer", other));
+  WCHECK_STR(f.Details("Richer.lnk").c_str(),
+             (other + "|-v --x|" + f.targets.Root() + "|C:\\windows\\notepad.exe,2").c_str());
+  WCHECK(f.store.EditItem(f.Find("Long"), "Long", longText + "q"));  // up to 279 characters
+  WCHECK_STR(ReadWhole(f.Path("Long.QZ00")).c_str(), (longText + "q").c_str());
+  WCHECK(!f.store.EditItem(f.Find("Long"), "Long", std::string(280, 'q')));
+  WCHECK_STR(f.Dump().c_str(), "Long/3#0 Richer/0#1");
 }
 
 namespace {
@@ -368,8 +501,8 @@ WTEST(FavStore, DeleteItems) {
   WCHECK(!f.Has("S.QZ01"));
   WCHECK_STR(f.Dump().c_str(), "A/3#0 Docs/0#2");
 
-  WCHECK(!f.store.RemoveByName("docs"));  // case-sensitive
-  WCHECK(f.store.RemoveByName("Docs"));
+  WCHECK(!f.store.RemoveByName("docs", f.targets.Root()));  // case-sensitive
+  WCHECK(f.store.RemoveByName("Docs", f.targets.Root()));
   WCHECK(!f.Has("Docs.lnk"));
   WCHECK_STR(f.Dump().c_str(), "A/3#0");
 

@@ -1,5 +1,6 @@
-// A fresh folder under the temp folder for one test, removed with all its
-// content at the end (permanently, not into the Recycle Bin).
+// A fresh folder for one test (under the temp folder unless given another),
+// removed with all its content at the end (permanently, not into the Recycle
+// Bin).
 #pragma once
 #include <windows.h>
 #include <shellapi.h>
@@ -10,12 +11,13 @@ namespace wtest {
 
 class ScratchFolder {
  public:
-  explicit ScratchFolder(const char* tag) {
+  // Under `base` (a folder path ending in a backslash), or the temp folder.
+  explicit ScratchFolder(const char* tag, const std::string& base = "") {
     static int counter = 0;
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
-    root_ = std::string(temp) + tag + "-" + std::to_string(GetCurrentProcessId()) + "-" +
-            std::to_string(++counter);
+    root_ = (base.empty() ? std::string(temp) : base) + tag + "-" +
+            std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
     CreateDirectoryA(root_.c_str(), nullptr);
   }
   ScratchFolder(const ScratchFolder&) = delete;

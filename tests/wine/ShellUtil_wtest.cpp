@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "RecycleBin.h"
 #include "ScratchFolder.h"
 #include "ShellUtil.h"
 #include "wtest.h"
@@ -13,6 +14,7 @@ using trv::IsFolder;
 using trv::MakeDropFiles;
 using trv::RecycleOrMove;
 using wtest::Exists;
+using wtest::InRecycleBin;
 
 namespace {
 
@@ -26,50 +28,6 @@ std::string DroppedName(HDROP drop, UINT i) {
   char buf[MAX_PATH] = "";
   DragQueryFileA(drop, i, buf, MAX_PATH);
   return buf;
-}
-
-std::string StrRetText(STRRET& str, LPCITEMIDLIST item) {
-  char text[MAX_PATH] = "";
-  switch (str.uType) {
-    case STRRET_WSTR:
-      WideCharToMultiByte(CP_ACP, 0, str.pOleStr, -1, text, MAX_PATH, nullptr, nullptr);
-      CoTaskMemFree(str.pOleStr);
-      break;
-    case STRRET_CSTR:
-      lstrcpynA(text, str.cStr, MAX_PATH);
-      break;
-    case STRRET_OFFSET:
-      lstrcpynA(text, reinterpret_cast<const char*>(item) + str.uOffset, MAX_PATH);
-      break;
-  }
-  return text;
-}
-
-// Whether the Recycle Bin holds an item of that name (seen through the shell).
-bool InRecycleBin(const std::string& name) {
-  IShellFolder* desktop = nullptr;
-  LPITEMIDLIST binId = nullptr;
-  IShellFolder* bin = nullptr;
-  IEnumIDList* items = nullptr;
-  bool found = false;
-  if (SUCCEEDED(SHGetDesktopFolder(&desktop)) &&
-      SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_BITBUCKET, &binId)) &&
-      SUCCEEDED(desktop->BindToObject(binId, nullptr, IID_IShellFolder,
-                                      reinterpret_cast<void**>(&bin))) &&
-      bin->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items) == S_OK) {
-    LPITEMIDLIST item;
-    while (!found && items->Next(1, &item, nullptr) == S_OK) {
-      STRRET str;
-      if (SUCCEEDED(bin->GetDisplayNameOf(item, SHGDN_INFOLDER, &str)))
-        found = StrRetText(str, item) == name;
-      CoTaskMemFree(item);
-    }
-  }
-  if (items) items->Release();
-  if (bin) bin->Release();
-  if (binId) CoTaskMemFree(binId);
-  if (desktop) desktop->Release();
-  return found;
 }
 
 }  // namespace

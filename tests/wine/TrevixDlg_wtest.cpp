@@ -14,6 +14,7 @@
 #include "FavoritesStore.h"
 #include "ScratchFolder.h"
 #include "SharedBlock.h"
+#include "Shortcuts.h"
 #include "TrayFavoritesMenu.h"
 #include "TrayIcon.h"
 #include "TrevixDlg.h"
@@ -198,14 +199,51 @@ WTEST(ControlWindow, FavoriteRequestsThroughTheTransferArea) {
   f.Command(trv::CMD_FROM_HOOK, 9);
   WCHECK_STR(f.TopLabels().c_str(), "Work  (C:)|Projects|");
 
-  // The known label removes by name; without the separator nothing happens.
+  // The known label removes by name the favourite of the folder that follows
+  // the text; without the separator nothing happens.
   std::memset(b->szTransfer, 0, sizeof b->szTransfer);
-  std::strcpy(b->szTransfer, (std::string(b->szFavKnownLabel) + ": \"Work  (C:)\"").c_str());
+  text = std::string(b->szFavKnownLabel) + ": \"Work  (C:)\"";
+  std::strcpy(b->szTransfer, text.c_str());
+  std::strcpy(b->szTransfer + text.size() + 1, (work + "\\").c_str());
   f.Command(trv::CMD_FROM_HOOK, 9);
   WCHECK_STR(f.TopLabels().c_str(), "Projects|");
   std::strcpy(b->szTransfer, b->szFavKnownLabel);
   f.Command(trv::CMD_FROM_HOOK, 9);
   WCHECK_STR(f.TopLabels().c_str(), "Projects|");
+}
+
+// The hook library asks to remove the favourite of a dialog's folder by the
+// menu text; only a favourite of that name leading to that folder goes.
+WTEST(ControlWindow, RemoveRequestTakesOnlyTheFavouriteOfThatFolder) {
+  ControlFixture f;
+  std::string docs = f.targets.MakeFolder("docs");
+  std::string other = f.targets.MakeFolder("other");
+  f.folder.MakeFolder("Docs.QZ00");  // a submenu named like the favourite
+  f.folder.MakeFile("Docs.QZ00\\Inner.QZ00", "C:\\inner");
+  f.folder.MakeFile("Docs.QZ01", other);  // a text favourite, another folder
+  trv::CreateShortcut(docs.c_str(), f.folder.Path("Docs.lnk").c_str(), "ObranticVM 2");
+  f.Store().Refresh();
+  WCHECK_STR(f.TopLabels().c_str(), "Docs|Docs|Docs|");
+
+  trv::SharedBlock* b = f.block.get();
+  auto requestRemoval = [&](const std::string& folder) {
+    std::memset(b->szTransfer, 0, sizeof b->szTransfer);
+    std::string text = std::string(b->szFavKnownLabel) + ": \"Docs\"";
+    std::strcpy(b->szTransfer, text.c_str());
+    std::strcpy(b->szTransfer + text.size() + 1, folder.c_str());
+    f.Command(trv::CMD_FROM_HOOK, 9);
+  };
+  requestRemoval(f.targets.Path("elsewhere\\"));
+  requestRemoval(f.folder.Path("Docs.QZ00"));  // the submenu's own folder is no target
+  WCHECK_STR(f.TopLabels().c_str(), "Docs|Docs|Docs|");
+  requestRemoval(docs + "\\");
+  WCHECK(wtest::Exists(f.folder.Path("Docs.QZ00\\Inner.QZ00")));
+  WCHECK(wtest::Exists(f.folder.Path("Docs.QZ01")));
+  WCHECK(!wtest::Exists(f.folder.Path("Docs.lnk")));
+  WCHECK_STR(f.TopLabels().c_str(), "Docs|Docs|");
+  requestRemoval(other);
+  WCHECK(!wtest::Exists(f.folder.Path("Docs.QZ01")));
+  WCHECK(wtest::Exists(f.folder.Path("Docs.QZ00")));
 }
 
 WTEST(ControlWindow, HeaderPanelAndMinimumSize) {

@@ -1,0 +1,152 @@
+// Favourites where the Recycle Bin cannot take them. The bench gives this
+// program drive N: as a network share (TRV_NETWORK_DRIVE, see
+// scripts/bench.sh), which has no Recycle Bin on Windows: there the shell
+// deletes for good what it is asked to recycle. What the user deletes there
+// goes only after a question that says it is for good; what no user asked
+// for (a reload's clean-up) stays.
+#include "FavFixture.h"
+#include "FavPageFixture.h"
+#include "RecycleBin.h"
+#include "ShellUtil.h"
+
+using namespace favpage;
+using trv::StoreError;
+using wtest::FavFixture;
+using wtest::InRecycleBin;
+
+namespace {
+
+const char kShare[] = "N:\\";
+
+}  // namespace
+
+WTEST(NoRecycleBin, OnlyLocalFixedDrivesHaveOne) {
+  WCHECK_EQ(GetDriveTypeA(kShare), UINT(DRIVE_REMOTE));
+  char absent[] = "Q:\\x";
+  for (char c = 'Q'; c <= 'Y'; ++c) {
+    absent[0] = c;
+    if (GetDriveTypeA((std::string(1, c) + ":\\").c_str()) == DRIVE_NO_ROOT_DIR) break;
+  }
+  struct Case {
+    const char* path;
+    bool bin;
+  } cases[] = {
+      {"C:\\windows\\win.ini", true},  {"C:\\no such folder\\x", true}, {"c:\\", true},
+      {"win.ini", true},  // relative to C:\Trevalis
+      {"N:\\x", false},                {"N:\\", false},                 {"n:\\a\\*.lnk", false},
+      {"\\\\server\\share\\x", false}, {absent, false},                 {"", false},
+  };
+  for (const Case& c : cases) {
+    bool got = trv::RecycleBinTakes(c.path) != 0;
+    if (got != c.bin) std::printf("  path: %s\n", c.path);
+    WCHECK_EQ(got, c.bin);
+  }
+}
+
+WTEST(NoRecycleBin, TheStoreAsksAndKeepsWhatIsNotAgreed) {
+  FavFixture f(kShare);
+  f.MakeFile("Typed.QZ00", "C:\\x");
+  f.MakeFolder("Sub.QZ01");
+  f.MakeFile("Sub.QZ01\\In.QZ00", "C:\\in");
+  f.MakeFile("Other.QZ02", "C:\\other");
+  WCHECK(f.store.Refresh());
+  WCHECK(!f.store.HasRecycleBin());
+
+  WCHECK(!f.store.DeleteItem(f.Find("Typed")));
+  WCHECK(f.store.lastError() == StoreError::kNoRecycleBin);
+  WCHECK(f.Has("Typed.QZ00"));
+  WCHECK(f.Find("Typed") != nullptr);
+  WCHECK_EQ(f.store.permanentQuestions.size(), size_t(1));
+  if (!f.store.permanentQuestions.empty())
+    WCHECK_STR(f.store.permanentQuestions[0].c_str(), "Typed");
+
+  f.store.agreeToPermanentDelete = true;
+  WCHECK(f.store.DeleteItem(f.Find("Sub")));
+  WCHECK(!f.Has("Sub.QZ01"));
+  WCHECK(!InRecycleBin("Sub.QZ01"));  // gone for good, as the question said
+  WCHECK_STR(f.Dump().c_str(), "Typed/3#0 Other/3#2");
+
+  // Delete all: the caller asks with a text of its own; unasked, nothing goes.
+  WCHECK(!f.store.DeleteAll());
+  WCHECK(f.store.lastError() == StoreError::kNoRecycleBin);
+  WCHECK_STR(f.Names().c_str(), "Other.QZ02|Typed.QZ00");
+  WCHECK(f.store.DeleteAll(true));
+  WCHECK_STR(f.Names().c_str(), "");
+  WCHECK_STR(f.Dump().c_str(), "");
+}
+
+WTEST(NoRecycleBin, WhatNoUserAskedForStays) {
+  FavFixture f(kShare);
+  f.MakeFile("x.QZ1", "put here by hand");
+  f.MakeFile("A.QZ00", "C:\\a");
+  f.MakeFile("A.QZ00.~trvedit-00000002", "C:\\older a");
+  f.MakeFile("~trvedit-00000001.new", "C:\\y");
+  WCHECK(f.store.Refresh());
+  WCHECK_STR(f.Names().c_str(), "A.QZ00|A.QZ00.~trvedit-00000002|x.QZ1|~trvedit-00000001.new");
+  WCHECK_STR(f.Dump().c_str(), "A/3#0");
+  WCHECK(f.store.permanentQuestions.empty());
+}
+
+// "Update links" with a choice that removes dead shortcuts asks for each one.
+WTEST(NoRecycleBin, UpdateLinksAsksForEachDeadShortcut) {
+  FavFixture f(kShare);
+  std::string gone = f.TargetFolder("gone");
+  f.Link("Dead.lnk", gone, "ObranticVM 1");
+  WCHECK(f.store.Refresh());
+  WCHECK(RemoveDirectoryA(gone.c_str()));
+  for (int mode : {2, 3}) {
+    WCHECK(f.store.Refresh(nullptr, nullptr, mode));
+    WCHECK_STR(f.Names().c_str(), "Dead.lnk");
+    WCHECK_STR(f.Dump().c_str(), "Dead/0#1");
+  }
+  WCHECK_EQ(f.store.permanentQuestions.size(), size_t(2));
+  f.store.agreeToPermanentDelete = true;
+  WCHECK(f.store.Refresh(nullptr, nullptr, 2));
+  WCHECK_STR(f.Names().c_str(), "Dead.QZ01");
+  WCHECK_STR(wtest::ReadWhole(f.Path("Dead.QZ01")).c_str(), gone.c_str());
+  WCHECK(!InRecycleBin("Dead.lnk"));
+}
+
+WTEST(NoRecycleBin, ThePageAsksWithATextThatSaysSo) {
+  ControlWindow w(FillSample, kShare);
+  std::string told;
+  HWND box = nullptr;
+
+  w.Select("Alpha");
+  std::vector<ModalDriver::Step> no;
+  AnswerMessageBox(no, box, IDNO, &told);
+  WCHECK(Drive(no, [&] { SendMessageA(w.treeWnd(), WM_KEYDOWN, VK_DELETE, 0); }));
+  WCHECK_STRING(told, "\"Alpha\"\n\n" + S(IDS_CONFIRM_PERMANENT_DELETE));
+  WCHECK(wtest::Exists(w.cfg.Path("Alpha.QZ00")));
+  WCHECK_STRING(w.TopLevel(), "Alpha|---|Sub|Docs");
+  WCHECK_STRING(w.Status(), S(IDS_STATUS_NOT_DELETED));
+
+  std::vector<ModalDriver::Step> yes;
+  AnswerMessageBox(yes, box, IDYES, nullptr);
+  WCHECK(Drive(yes, [&] { w.Command(IDC_FAV_DELETE); }));
+  WCHECK(!wtest::Exists(w.cfg.Path("Alpha.QZ00")));
+  WCHECK_STRING(w.TopLevel(), "---|Sub|Docs");
+  WCHECK_STRING(w.Status(), S(IDS_STATUS_DELETED_PERMANENTLY));
+
+  // A request from a file dialog's menu asks too.
+  told.clear();
+  std::vector<ModalDriver::Step> request;
+  AnswerMessageBox(request, box, IDNO, &told);
+  WCHECK(Drive(request, [&] { w.PostFavoriteRequest(false, "Docs", w.targets.Path("docs")); }));
+  WCHECK_STRING(told, "\"Docs\"\n\n" + S(IDS_CONFIRM_PERMANENT_DELETE));
+  WCHECK(wtest::Exists(w.cfg.Path("Docs.lnk")));
+
+  // Delete all says that nothing can be got back.
+  told.clear();
+  std::vector<ModalDriver::Step> all;
+  AnswerMessageBox(all, box, IDNO, &told);
+  WCHECK(Drive(all, [&] { w.Command(IDC_FAV_DELETE_ALL); }));
+  WCHECK_STRING(told, S(IDS_CONFIRM_DELETE_ALL_PERMANENT));
+  WCHECK_STRING(w.TopLevel(), "---|Sub|Docs");
+  std::vector<ModalDriver::Step> allYes;
+  AnswerMessageBox(allYes, box, IDYES, nullptr);
+  WCHECK(Drive(allYes, [&] { w.Command(IDC_FAV_DELETE_ALL); }));
+  WCHECK_STRING(w.TopLevel(), "");
+  WCHECK(wtest::Exists(w.cfg.Path("settings.cfg")));
+  WCHECK_STRING(w.Status(), S(IDS_STATUS_DELETED_PERMANENTLY));
+}
