@@ -291,8 +291,9 @@ void CTrevixDlg::ShowPage(int index) {
   if (index < 0 || index >= (int)pages_.size()) return;
   ShowWindow(pages_[index]->hwnd(), SW_SHOW);
   SetFocus(pages_[index]->hwnd());
-  // The status line speaks of the tab in front; what a page said is gone with it.
-  SetStatusText(PageInfoForTab(index + 1).statusText);
+  // The status line speaks of the tab in front; what a page said is gone with
+  // it. Settings that could not be read stay said until they are read.
+  SetStatusText(settingsUnreadable_ ? IDS_SETTINGS_UNREADABLE : PageInfoForTab(index + 1).statusText);
 }
 
 void CTrevixDlg::ShowWindowInFront() {
@@ -303,9 +304,11 @@ void CTrevixDlg::ShowWindowInFront() {
 
 void CTrevixDlg::ShowOnTab(int tab) {
   if (tab < 1 || tab > (int)pages_.size()) return;
-  ShowWindowInFront();
+  // The page first: showing the window may retry the settings load, whose
+  // word on the status line the page's own must not cover.
   SendMessageA(Item(IDC_PAGE_TABS), TCM_SETCURSEL, tab - 1, 0);
   ShowPage(tab - 1);
+  ShowWindowInFront();
 }
 
 void CTrevixDlg::Hide() {

@@ -97,6 +97,9 @@ WTEST(ControlSettings, AFileThatCouldNotBeReadIsNeverSavedOver) {
   Show(w);
   WCHECK(w.dlg.SettingsUnreadable());
   WCHECK_STRING(w.Status(), S(IDS_SETTINGS_UNREADABLE));
+  SendMessageA(w.dlg.hwnd(), WM_COMMAND, trv::CMD_FROM_HOOK, 3);  // another tab
+  PumpFor(0);
+  WCHECK_STRING(w.Status(), S(IDS_SETTINGS_UNREADABLE));
   WCHECK_EQ(w.block->nPixelsLeft, 5);
   holder.Release();
   Hide(w);
