@@ -25,9 +25,11 @@ RECT ToRect(const Rect32& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 bool IsToggle(uint8_t kind) { return kind > BTN_RECENT; }
 
-// Plain, unlocked counting across processes; wraps rather than overflows on junk.
-void RaiseBusy() { g_block->busyCount = int32_t(uint32_t(g_block->busyCount) + 1); }
-void LowerBusy() { g_block->busyCount = int32_t(uint32_t(g_block->busyCount) - 1); }
+// Counted by many processes at once, so interlocked (the field is aligned);
+// a junk count only wraps.
+volatile LONG* BusyCount() { return reinterpret_cast<volatile LONG*>(&g_block->busyCount); }
+void RaiseBusy() { InterlockedIncrement(BusyCount()); }
+void LowerBusy() { InterlockedDecrement(BusyCount()); }
 
 struct HitProbeContext {
   HWND hwnd;

@@ -29,6 +29,10 @@ bool g_installedHere;  // this process set the hooks that the shared handles nam
 // A busy count above this is junk: every action in progress belongs to a
 // window that holds one of the slots.
 constexpr int32_t kMaxBusyCount = trv::kSlotCount;
+// Long enough for a user to finish with a menu that is up; the hooks go
+// after it even when the count never drops.
+constexpr DWORD kBusyWaitMs = 5000;
+constexpr DWORD kBusyPollMs = 100;
 
 // Maps exactly the block's size, so that a smaller mapping of the same name
 // fails here instead of faulting on some later read.
@@ -124,15 +128,16 @@ void* WINAPI InstallMsgHooks(HINSTANCE, DWORD) {
   return g_block;
 }
 
-// Waits while a menu or button action is in progress anywhere. The count is
-// kept with plain additions from many processes, so it can be left wrong:
-// a value that cannot be a count of actions (negative, or more than there are
-// slots) ends the wait rather than blocking for ever.
+// Waits while a menu or button action is in progress anywhere, but not for
+// good: a host killed with its menu open never lowers the count again. A
+// value that cannot be a count of actions (negative, or more than there are
+// slots) is junk and ends the wait at once.
 static void WaitWhileBusy() {
+  DWORD start = GetTickCount();
   for (;;) {
     int32_t busy = *static_cast<volatile int32_t*>(&g_block->busyCount);
-    if (busy <= 0 || busy > kMaxBusyCount) return;
-    Sleep(1000);
+    if (busy <= 0 || busy > kMaxBusyCount || GetTickCount() - start >= kBusyWaitMs) return;
+    Sleep(kBusyPollMs);
   }
 }
 

@@ -1,6 +1,6 @@
 // Installs and releases the hooks itself, as the control program does, and
 // checks the library's attach and release: a passive copy without a block,
-// InstallMsgHooks twice, ReleaseMsgHooks waiting for busyCount and sweeping
+// InstallMsgHooks twice, ReleaseMsgHooks waiting (a while) for busyCount and sweeping
 // the calling process's windows only. Runs without the harness.
 //   hook_attach <path of TrevixH.dll>
 // Exit code 0 when every check held.
@@ -153,6 +153,15 @@ WTEST(Attach, InstallTwiceReleaseWaitsAndSweepsThisProcess) {
   WCHECK(!HasAddedMenuItems(w));
   WindowSlot* kept = SlotOf(block, foreign);  // another process's slot stays
   WCHECK(kept && kept->hwnd == hk::HandleValue(foreign));
+
+  // A count that never drops (its process was killed) holds the release up
+  // only a few seconds.
+  WCHECK(lib.install(lib.dll, 0) == block);
+  block->busyCount = 1;
+  HANDLE stuck = StartRelease(lib);
+  WCHECK(!PumpUntilEnded(stuck, 2500));
+  WCHECK(PumpUntilEnded(stuck, 6000));
+  CloseHandle(stuck);
 
   // Counts that cannot be real do not hold the release up.
   for (int32_t junk : {-1, -100000, 100000}) {
