@@ -23,7 +23,8 @@ bool DrawThemed() { return g_themed && g_block && !g_block->bNoXpStyle; }
 
 RECT ToRect(const Rect32& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-bool IsToggle(uint8_t kind) { return kind > BTN_RECENT; }
+bool IsToggle(uint8_t kind) { return kind == BTN_TOPMOST || kind == BTN_ROLLUP; }
+bool IsMenuButton(uint8_t kind) { return kind == BTN_FAVORITES || kind == BTN_RECENT; }
 
 // Counted by many processes at once, so interlocked (the field is aligned);
 // a junk count only wraps.
@@ -354,7 +355,7 @@ void RedrawButton(WindowSlot* s, HWND hwnd, int index, bool pressed) {
 void ClearStalePress(WindowSlot* s, HWND hwnd) {
   if (s->nPressed == 0) return;
   int i = PressedIndex(*s);
-  if (i < 0 || (IsToggle(s->btnKind[i]) && GetCapture() != hwnd)) s->nPressed = 0;
+  if (i < 0 || (!IsMenuButton(s->btnKind[i]) && GetCapture() != hwnd)) s->nPressed = 0;
 }
 
 void ExpirePress(WindowSlot* s) {
@@ -389,7 +390,9 @@ void RunMenu(WindowSlot* s, int index, int kind) {
 
 int PressButton(WindowSlot* s, HWND hwnd, int x, int y, int hotKeyButton) {
   int index = hotKeyButton ? hotKeyButton - 1 : ButtonAt(*s, x, y);
-  if (index < 0 || index >= kButtonCount || s->btnKind[index] == BTN_NONE) return 0;
+  // Other kinds are junk in the block: they do nothing.
+  if (index < 0 || index >= kButtonCount || !(IsToggle(s->btnKind[index]) || IsMenuButton(s->btnKind[index])))
+    return 0;
   ClearStalePress(s, hwnd);
   if (s->nPressed != 0) return 0;
   HDC dc = GetWindowDC(hwnd);
@@ -398,9 +401,9 @@ int PressButton(WindowSlot* s, HWND hwnd, int x, int y, int hotKeyButton) {
   ReleaseDC(hwnd, dc);  // not held across the menu's modal loop
   s->nPressed = int16_t(index + 1);
   uint8_t kind = s->btnKind[index];
-  if (kind == BTN_TOPMOST || kind == BTN_ROLLUP)
+  if (IsToggle(kind))
     SetCapture(hwnd);
-  else if (kind == BTN_FAVORITES || kind == BTN_RECENT)
+  else
     RunMenu(s, index, kind);
   DWORD now = GetTickCount();
   s->dwPressTick = now ? now : 1;
@@ -434,7 +437,6 @@ void FireToggle(WindowSlot* s, HWND hwnd, int i) {
       break;
     default:
       RedrawButton(s, hwnd, i, false);
-      MessageBoxA(hwnd, "Velmar Action Button", "Velmar", MB_OK);
       break;
   }
 }

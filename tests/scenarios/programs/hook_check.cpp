@@ -466,6 +466,34 @@ WTEST(Junk, NotepadKeepsWorkingOnARandomBlock) {
   WCHECK_EQ(code, 0u);
 }
 
+// A button kind the library does not know, pressed and released with the
+// cursor on it: nothing happens (no box in the host).
+WTEST(Junk, UnknownButtonKindDoesNothing) {
+  Fixture fx("plain");
+  HWND w = fx.Window("fx:plain");
+  WCHECK(w && WaitActive(w));
+  WindowSlot* s = SlotOf(w);
+  if (!s) return;
+  for (uint8_t kind : {uint8_t(5), uint8_t(200)}) {
+    s->btnKind[0] = kind;
+    s->nPressed = 0;
+    RECT r;
+    GetWindowRect(w, &r);
+    const trv::Rect32& b = s->rcButton[0];
+    POINT at = {r.left + (b.left + b.right) / 2, r.top + (b.top + b.bottom) / 2};
+    SetCursorPos(at.x, at.y);
+    PostMessageA(w, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+    PostMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(b.left, b.top));
+    scn::WindowQuery q;
+    q.processId = fx.process.id;
+    q.title = "Velmar";
+    HWND box = scn::WaitForTopWindow(q, 1500);
+    if (box) SendMessageTimeoutA(box, WM_COMMAND, IDOK, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
+    WCHECK(box == nullptr);
+    WCHECK(Answers(w));
+  }
+}
+
 // The block of a running control program once its hooks are in (it writes
 // its window into the block after installing them).
 trv::SharedBlock* WaitForControlProgram() {
