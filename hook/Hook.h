@@ -26,7 +26,8 @@ constexpr UINT ID_SYS_SEPARATOR = 0xD20F;
 constexpr UINT ID_SYS_TOPMOST = 0xD210;
 constexpr UINT ID_SYS_ROLLUP = 0xD220;
 
-inline HWND SlotWindow(const trv::WindowSlot* s) { return (HWND)(UINT_PTR)s->hwnd; }
+inline HWND SlotWindowOf(uint32_t handle) { return (HWND)(UINT_PTR)handle; }
+inline HWND SlotWindow(const trv::WindowSlot* s) { return SlotWindowOf(s->hwnd); }
 
 // The exports (HookMain.cpp).
 extern "C" {
@@ -38,11 +39,16 @@ LRESULT WINAPI DebugProc(int code, WPARAM wParam, LPARAM lParam);
 }
 
 // Slots (Slots.cpp): allocation under mutex M, the per-process sweep.
-int AllocateSlot();                       // 1..128, or 0
-void FreeSlot(trv::WindowSlot* slot);     // zeroes all of it
-// Frees this process's slots; with restoreWindows also unrolls the windows and
-// takes the added items and the property off them (not while the process ends).
-void SweepProcessSlots(bool restoreWindows);
+// A slot filled for hwnd of the given kind, 1..128; 0 when none was free.
+int AllocateSlot(HWND hwnd, int16_t kind);
+void FreeSlot(trv::WindowSlot* slot, HWND hwnd);  // zeroes it, if it is still hwnd's
+// Frees this process's slots. kRelease (ReleaseMsgHooks, hooks still in):
+// the windows are unrolled and lose the added items and the property.
+// kUnload (the library leaves a living process, under the loader lock): only
+// the current thread's windows are restored so, the others only lose the
+// property. kProcessEnd: the slots only.
+enum class SweepMode { kRelease, kUnload, kProcessEnd };
+void SweepProcessSlots(SweepMode mode);
 // The window's slot from its property, or null: no property, -1, a number
 // outside 1..128, or a slot that is not this window's.
 trv::WindowSlot* SlotOfWindow(HWND hwnd);

@@ -87,7 +87,7 @@ void Attach(HINSTANCE instance) {
 }
 
 void Detach(bool processEnding) {
-  if (g_block) SweepProcessSlots(!processEnding);
+  if (g_block) SweepProcessSlots(processEnding ? SweepMode::kProcessEnd : SweepMode::kUnload);
   if (!processEnding) {
     FreeButtonCaches();
     FreeThemedParts();
@@ -145,7 +145,7 @@ void WINAPI ReleaseMsgHooks() {
   if (g_block) WaitWhileBusy();
   g_installedHere = false;
   if (g_hookCallWndRet) {
-    if (g_block) SweepProcessSlots(true);
+    if (g_block) SweepProcessSlots(SweepMode::kRelease);
     if (g_hookGetMsg) {
       UnhookWindowsHookEx(g_hookGetMsg);
       g_hookGetMsg = nullptr;

@@ -2,7 +2,7 @@
 // outside: window properties and the slots in the shared block. Needs a
 // running hook_harness, whose stop event it sets at the end, or with
 // --trevix a running control program.
-//   hook_check [--trevix] <suite>...    (Kinds, Notepad, Exceptions, Slots, Junk)
+//   hook_check [--trevix] <suite>...    (Kinds, Notepad, Exceptions, Slots, Junk; Quit with --trevix)
 // Exit code 0 when every check held.
 #include <windows.h>
 
@@ -503,6 +503,34 @@ trv::SharedBlock* WaitForControlProgram() {
     return b && b->hwndControl && IsWindow((HWND)(UINT_PTR)b->hwndControl);
   });
   return b && b->hwndControl ? b : nullptr;
+}
+
+bool HasRegion(HWND hwnd) {
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  int kind = GetWindowRgn(hwnd, rgn);
+  DeleteObject(rgn);
+  return kind != ERROR;
+}
+
+// With --trevix: the control program, told to quit, unrolls the windows
+// rolled up in other processes before it takes the hooks away (the library
+// stays loaded in those processes, and it leaves them under the loader lock).
+WTEST(Quit, RolledUpWindowsAreUnrolledFirst) {
+  Fixture fx("plain");
+  HWND w = fx.Window("fx:plain");
+  WCHECK(w && WaitActive(w));
+  PostMessageA(w, WM_SYSCOMMAND, 0xD220, 0);
+  WCHECK(hk::WaitFor([&] { return SlotOf(w) && SlotOf(w)->nRolledHeight != 0 && HasRegion(w); }));
+
+  char cwd[MAX_PATH];  // the program folder, where the script runs us
+  GetCurrentDirectoryA(sizeof cwd, cwd);
+  scn::Process quit;
+  WCHECK(scn::StartProcess(std::string("\"") + cwd + "\\Trevix.exe\" -quit", nullptr, &quit));
+  DWORD code = 1;
+  WCHECK(scn::WaitProcess(quit, hk::kWaitMs, &code));
+  scn::CloseProcess(quit);
+  WCHECK(hk::WaitFor([&] { return !HasRegion(w); }, 10000));
+  WCHECK(Answers(w));
 }
 
 int main(int argc, char** argv) {
