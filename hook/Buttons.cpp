@@ -19,7 +19,7 @@ constexpr int kIconBase = 1000;
 constexpr int kThemePartMinButton = 15;  // WP_MINBUTTON of class "window"
 constexpr int kThemePartHeaderPin = 3;   // EBP_HEADERPIN of class "EXPLORERBAR"
 
-bool DrawThemed() { return g_themed && g_block && !g_block->bNoXpStyle; }
+bool DrawThemed() { return g_block && !g_block->bNoXpStyle && Themed(); }
 
 RECT ToRect(const Rect32& r) { return {r.left, r.top, r.right, r.bottom}; }
 

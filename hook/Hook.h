@@ -15,11 +15,15 @@ extern HHOOK g_hookDebug;
 extern HINSTANCE g_module;
 extern trv::SharedBlock* g_block;   // null: this copy stays passive
 extern bool g_win9x;
-extern bool g_themed;
 extern ATOM g_atom;                 // window property name, MAKEINTATOM(g_atom)
 extern HANDLE g_mutexSlots;         // mutex M
 extern HANDLE g_mutexMenu;          // mutex R
 extern char g_exePath[280];         // host executable, lower-cased
+
+// Whether the host draws with visual styles (IsAppThemed on XP and later);
+// taken on first use, again after a style change (HookMain.cpp).
+bool Themed();
+void ForgetThemedFlag();
 
 // System-menu command ids added by the library.
 constexpr UINT ID_SYS_SEPARATOR = 0xD20F;

@@ -14,7 +14,6 @@ HHOOK g_hookDebug SHARED = nullptr;
 HINSTANCE g_module;
 trv::SharedBlock* g_block;
 bool g_win9x;
-bool g_themed;
 ATOM g_atom;
 HANDLE g_mutexSlots;
 HANDLE g_mutexMenu;
@@ -51,11 +50,7 @@ bool VersionAtLeastXp() {
   return g_version.dwMajorVersion > 5 || (g_version.dwMajorVersion == 5 && g_version.dwMinorVersion >= 1);
 }
 
-// No library loading under the loader lock: the theme library counts only
-// when the host has loaded it already, as a themed host has.
-bool TakeThemedFlag() {
-  return VersionAtLeastXp() && GetModuleHandleA("uxtheme.dll") && ThemeIsAppThemed();
-}
+volatile LONG g_themedFlag;  // 0 not known yet, 1 classic, 2 themed
 
 void TakeExePath() {
   DWORD n = GetModuleFileNameA(nullptr, g_exePath, sizeof g_exePath);
@@ -82,7 +77,6 @@ void Attach(HINSTANCE instance) {
   g_atom = GlobalAddAtomA(trv::kPropAtom);
   g_mutexSlots = CreateMutexA(nullptr, FALSE, trv::kMutexSlots);
   g_mutexMenu = CreateMutexA(nullptr, FALSE, trv::kMutexMenu);
-  g_themed = TakeThemedFlag();
   TakeExePath();
 }
 
@@ -106,6 +100,19 @@ void Detach(bool processEnding) {
 bool Active() { return g_block && g_atom && g_hookCallWndRet; }
 
 }  // namespace
+
+// Never asked under the loader lock (asking may load the theme library), so
+// a host that loads that library after ours still gets themed buttons.
+bool Themed() {
+  LONG flag = g_themedFlag;
+  if (flag == 0) {
+    flag = VersionAtLeastXp() && ThemeIsAppThemed() ? 2 : 1;
+    InterlockedExchange(&g_themedFlag, flag);
+  }
+  return flag == 2;
+}
+
+void ForgetThemedFlag() { InterlockedExchange(&g_themedFlag, 0); }
 
 extern "C" {
 

@@ -1,9 +1,10 @@
 // Installs and releases the hooks itself, as the control program does, and
 // checks the library's attach and release: a passive copy without a block,
 // InstallMsgHooks twice, ReleaseMsgHooks waiting (a while) for busyCount and sweeping
-// the calling process's windows only. Runs without the harness; the suite
-// Unload runs next to one, whose hooks it loses before it unloads the library.
-//   hook_attach <path of TrevixH.dll> [Attach|Unload]
+// the calling process's windows only, and the themed flag taken after attach.
+// Runs without the harness; the suite Unload runs next to one, whose hooks
+// it loses before it unloads the library.
+//   hook_attach <path of TrevixH.dll> [Attach|Theme|Unload]
 // Exit code 0 when every check held.
 #include <windows.h>
 
@@ -114,8 +115,10 @@ WTEST(Attach, WithoutABlockTheCopyStaysPassive) {
 }
 
 WTEST(Attach, InstallTwiceReleaseWaitsAndSweepsThisProcess) {
+  // The block of the run before may live on in the desktop's process.
   HANDLE mapping;
   trv::SharedBlock* own = hk::CreateBlock(&mapping);
+  if (!own && (own = hk::OpenBlock())) hk::FillTestSettings(own);
   WCHECK(own != nullptr);
   if (!own) return;
   Library lib;
@@ -178,6 +181,33 @@ WTEST(Attach, InstallTwiceReleaseWaitsAndSweepsThisProcess) {
   DWORD code;
   WCHECK(scn::WaitProcess(other, hk::kWaitMs, &code));
   scn::CloseProcess(other);
+}
+
+// In a process that has not loaded the theme library, attaching leaves it
+// unloaded, and a host that loads it afterwards gets themed buttons (which
+// are narrower than classic ones). Runs in a process of its own.
+WTEST(Theme, ThemeLibraryLoadedAfterOursGivesThemedButtons) {
+  WCHECK(GetModuleHandleA("uxtheme.dll") == nullptr);
+  // The block of the run before may live on in the desktop's process.
+  HANDLE mapping;
+  trv::SharedBlock* own = hk::CreateBlock(&mapping);
+  if (!own && (own = hk::OpenBlock())) hk::FillTestSettings(own);
+  WCHECK(own != nullptr);
+  if (!own) return;
+  Library lib;
+  WCHECK(GetModuleHandleA("uxtheme.dll") == nullptr);
+  typedef BOOL(WINAPI * IsAppThemedFn)();
+  auto isAppThemed =
+      reinterpret_cast<IsAppThemedFn>(GetProcAddress(LoadLibraryA("uxtheme.dll"), "IsAppThemed"));
+  WCHECK(isAppThemed && isAppThemed());  // the bench's prefix has a visual style
+  auto* block = static_cast<trv::SharedBlock*>(lib.install(lib.dll, 0));
+  WCHECK(block != nullptr);
+  if (!block) return;
+  HWND w = ShowPlainWindow("themed later");
+  WCHECK(PumpUntil([&] { return SlotOf(block, w) && SlotOf(block, w)->btnKind[0] == trv::BTN_TOPMOST; }));
+  if (WindowSlot* s = SlotOf(block, w)) WCHECK_EQ(s->rcButton[0].right - s->rcButton[0].left, GetSystemMetrics(SM_CXSIZE) - 4);
+  lib.release();
+  DestroyWindow(w);
 }
 
 namespace {
