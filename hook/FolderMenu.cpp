@@ -18,10 +18,14 @@ constexpr UINT kRefreshTimeoutMs = 3000;
 constexpr int kMenuTextLen = 261;  // a menu text read back, at most 260 characters
 constexpr size_t kAddTextLen = sizeof(trv::SharedBlock::szFavAddLabel) + kMenuTextLen + trv::kDisplayNameLen;
 
-// The control window from the block; null when it is not a live window.
+// The control window from the block; null unless it is the control
+// program's window (the handle may be stale, or junk).
 HWND ControlWindow() {
   HWND w = reinterpret_cast<HWND>(static_cast<UINT_PTR>(g_block->hwndControl));
-  return w && IsWindow(w) ? w : nullptr;
+  return w && IsWindow(w) && GetPropA(w, trv::kControlWindowProp) == reinterpret_cast<HANDLE>(
+                                 static_cast<UINT_PTR>(trv::kControlWindowMark))
+             ? w
+             : nullptr;
 }
 
 void PostToControl(UINT id) {
