@@ -42,6 +42,11 @@ LRESULT WINAPI GetMsgProc(int code, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI DebugProc(int code, WPARAM wParam, LPARAM lParam);
 }
 
+// Mutex M, waited for at most 1000 ms as every wait on it; false: not
+// taken, the work is skipped. It guards slot allocation and the recent list.
+bool TakeMutexM();
+void ReleaseMutexM();
+
 // Slots (Slots.cpp): allocation under mutex M, the per-process sweep.
 // A slot filled for hwnd of the given kind, 1..128; 0 when none was free.
 int AllocateSlot(HWND hwnd, int16_t kind);

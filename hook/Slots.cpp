@@ -13,12 +13,6 @@ constexpr uint32_t kSlotBeingTaken = 1;
 constexpr UINT kUnrollWaitMs = 2000;
 constexpr DWORD kUnrolledWaitMs = 1000;
 
-bool TakeMutex(HANDLE mutex) {
-  if (!mutex) return false;
-  DWORD r = WaitForSingleObject(mutex, trv::kMutexWaitMs);
-  return r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;  // abandoned: ours now
-}
-
 uint32_t HandleValue(HWND hwnd) { return static_cast<uint32_t>(reinterpret_cast<UINT_PTR>(hwnd)); }
 
 volatile LONG* HwndField(trv::WindowSlot* s) { return reinterpret_cast<volatile LONG*>(&s->hwnd); }
@@ -68,8 +62,16 @@ void RestoreWindow(trv::WindowSlot* s, HWND hwnd, SweepMode mode) {
 
 }  // namespace
 
+bool TakeMutexM() {
+  if (!g_mutexSlots) return false;
+  DWORD r = WaitForSingleObject(g_mutexSlots, trv::kMutexWaitMs);
+  return r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;  // abandoned: ours now
+}
+
+void ReleaseMutexM() { ReleaseMutex(g_mutexSlots); }
+
 int AllocateSlot(HWND hwnd, int16_t kind) {
-  if (!TakeMutex(g_mutexSlots)) return 0;
+  if (!TakeMutexM()) return 0;
   int taken = 0;
   for (int n = 1; n <= trv::kSlotCount && !taken; ++n)
     if (trv::SlotAt(g_block, n)->hwnd == 0 && Claim(trv::SlotAt(g_block, n), 0)) taken = n;
@@ -86,7 +88,7 @@ int AllocateSlot(HWND hwnd, int16_t kind) {
     s->iClass = kind;
     InterlockedExchange(HwndField(s), LONG(HandleValue(hwnd)));
   }
-  ReleaseMutex(g_mutexSlots);
+  ReleaseMutexM();
   return taken;
 }
 

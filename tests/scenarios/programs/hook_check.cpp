@@ -2,7 +2,8 @@
 // outside: window properties and the slots in the shared block. Needs a
 // running hook_harness, whose stop event it sets at the end, or with
 // --trevix a running control program.
-//   hook_check [--trevix] <suite>...    (Kinds, Notepad, Exceptions, Slots, Junk; Quit with --trevix)
+//   hook_check [--trevix] <suite>...    (Kinds, Notepad, Exceptions, Slots, Recent, Junk;
+//                                        Quit with --trevix)
 // Exit code 0 when every check held.
 #include <windows.h>
 
@@ -299,6 +300,35 @@ WTEST(Slots, FullTableStaleSlotsAndReuse) {
   WCHECK(hk::WaitFor([&] { return trv::SlotAt(g_block, freed)->hwnd == 0; }));
   WCHECK_EQ(hk::PropertyOf(OpenManyWindow(control)), freed);
   WCHECK_EQ(hk::PropertyOf(over), -1);  // never looked at again
+}
+
+// Closing a window records its folder under mutex M (two windows closing at
+// once in two processes would interleave their moves of the list), waited
+// for as every wait on M: held elsewhere for good, the list stays as it is;
+// free, the folder comes in.
+WTEST(Recent, RecordingTakesMutexM) {
+  g_block->nMaxRecent = 8;
+  g_block->nRecent = 0;
+  char cwd[MAX_PATH];  // the fixture runs where we run
+  GetCurrentDirectoryA(sizeof cwd, cwd);
+  std::string folder = std::string(cwd) + (cwd[std::strlen(cwd) - 1] == '\\' ? "" : "\\");
+  HANDLE m = CreateMutexA(nullptr, FALSE, trv::kMutexSlots);
+  for (bool held : {true, false}) {
+    Fixture fx("plain");
+    HWND w = fx.Window("fx:plain");
+    WCHECK(w && WaitActive(w));
+    if (held) WCHECK(m && WaitForSingleObject(m, 5000) == WAIT_OBJECT_0);
+    PostMessageA(w, WM_CLOSE, 0, 0);
+    WCHECK(scn::WaitForWindowGone(w, hk::kWaitMs));
+    if (held) {
+      WCHECK_EQ(g_block->nRecent, 0);
+      ReleaseMutex(m);
+    } else {
+      WCHECK(hk::WaitFor([&] { return g_block->nRecent == 1; }, 5000));
+      WCHECK(folder == g_block->recentDirs[0]);
+    }
+  }
+  CloseHandle(m);
 }
 
 namespace {
