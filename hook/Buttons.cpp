@@ -376,14 +376,20 @@ void TrackHot(WindowSlot* s, HWND hwnd, int x, int y) {
   }
 }
 
-void RunMenu(WindowSlot* s, int index, int kind) {
+// A press by hot key is never taken as a mouse press, wherever the cursor rests.
+void RunMenu(WindowSlot* s, HWND hwnd, int index, int kind, bool byMouse) {
   DWORD wait = WaitForSingleObject(g_mutexMenu, kMutexWaitMs);
-  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) return;
+  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
+    // Another process's menu is up, or the control program compiles: the
+    // press is refused, and the button must not look pressed meanwhile.
+    RedrawButton(s, hwnd, index, false);
+    return;
+  }
   RaiseBusy();
   const Rect32& b = s->rcButton[index];
   RECT screen = {AddPixels(s->rcWindow.left, b.left), AddPixels(s->rcWindow.top, b.top),
                  AddPixels(s->rcWindow.left, b.right), AddPixels(s->rcWindow.top, b.bottom)};
-  ShowFolderMenu(s, kind, screen);
+  ShowFolderMenu(s, kind, screen, byMouse);
   LowerBusy();
   ReleaseMutex(g_mutexMenu);
 }
@@ -404,7 +410,7 @@ int PressButton(WindowSlot* s, HWND hwnd, int x, int y, int hotKeyButton) {
   if (IsToggle(kind))
     SetCapture(hwnd);
   else
-    RunMenu(s, index, kind);
+    RunMenu(s, hwnd, index, kind, hotKeyButton == 0);
   DWORD now = GetTickCount();
   s->dwPressTick = now ? now : 1;
   return 1;

@@ -178,21 +178,12 @@ void RedrawUnpressed(WindowSlot* s, int kind) {
   }
 }
 
-// The press that opened the menu is the message being handled: a mouse press
-// lies on the button, a hot key (wherever the cursor is) almost never does.
-bool OpenedByMouse(const RECT& rcButton, POINT* click) {
-  DWORD pos = GetMessagePos();
-  click->x = static_cast<short>(LOWORD(pos));
-  click->y = static_cast<short>(HIWORD(pos));
-  return PtInRect(&rcButton, *click) != FALSE;
-}
-
 // Destroys owner (the menu itself when null) once the menu has closed.
-UINT Track(WindowSlot* s, int kind, HMENU menu, HMENU owner, const RECT& rcButton) {
+UINT Track(WindowSlot* s, int kind, HMENU menu, HMENU owner, const RECT& rcButton, bool byMouse) {
   HWND window = SlotWindow(s);
   SetActiveWindow(window);
-  POINT click;
-  bool byMouse = OpenedByMouse(rcButton, &click);
+  DWORD pos = GetMessagePos();  // the press being handled
+  POINT click = {static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
   if (byMouse) {
     // The menu must see the button as held, so that a release over an item chooses it.
     BYTE keys[256];
@@ -210,18 +201,18 @@ UINT Track(WindowSlot* s, int kind, HMENU menu, HMENU owner, const RECT& rcButto
 
 }  // namespace
 
-void ShowFolderMenu(WindowSlot* slot, int kind, const RECT& rcButtonScreen) {
+void ShowFolderMenu(WindowSlot* slot, int kind, const RECT& rcButtonScreen, bool byMouse) {
   if (!g_block || !slot || !IsWindow(SlotWindow(slot))) return;
   if (kind == trv::BTN_FAVORITES) {
     Favorites f;
     if (HMENU menu = BuildFavoritesMenu(slot, &f)) {
-      ActOnFavorite(slot, f, Track(slot, kind, menu, f.bar, rcButtonScreen));
+      ActOnFavorite(slot, f, Track(slot, kind, menu, f.bar, rcButtonScreen, byMouse));
       return;
     }
   } else if (kind == trv::BTN_RECENT) {
     trv::RecentSnapshot snap;
     if (HMENU menu = BuildRecentMenu(&snap)) {
-      ActOnRecent(slot, &snap, Track(slot, kind, menu, nullptr, rcButtonScreen));
+      ActOnRecent(slot, &snap, Track(slot, kind, menu, nullptr, rcButtonScreen, byMouse));
       return;
     }
   }

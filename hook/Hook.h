@@ -123,8 +123,9 @@ void ReapplyRollRegion(trv::WindowSlot* slot);
 void Unroll(trv::WindowSlot* slot);       // no-op unless rolled up
 
 // Folder menus (FolderMenu.cpp): shown for a pressed Favourites/Recent button.
-// Called with mutex R held and busyCount raised; rcButton is in screen coordinates.
-void ShowFolderMenu(trv::WindowSlot* slot, int kind, const RECT& rcButtonScreen);
+// Called with mutex R held and busyCount raised; rcButton is in screen
+// coordinates; byMouse: pressed with the mouse, not by a hot key.
+void ShowFolderMenu(trv::WindowSlot* slot, int kind, const RECT& rcButtonScreen, bool byMouse);
 
 // Recent folders (Recent.cpp).
 constexpr int kFolderBufLen = 261;

@@ -13,6 +13,8 @@
 //   scn_menu recent [sort] [num] [fromwin] DIR...   sets the recent list and its options
 //   scn_menu notepad-dialog NAME       opens notepad's Open dialog with NAME in its box
 //   scn_menu explorer                  shows an Explorer-type fixture window until closed
+//   scn_menu expect-lbutton-up TITLE|HWND   the fixture's thread sees the left mouse button up
+//   scn_menu post-key TITLE|HWND VK    posts a key press (no input, so the thread's key state stays)
 //   scn_menu browse                    shows a browse-for-folder dialog; prints SELECTED
 //   scn_menu buttons TITLE|HWND        prints WINDOW, FAVORITES x y and RECENT x y
 //   scn_menu keys ITEMS KEY...         waits for a menu of ITEMS items, then types the keys
@@ -289,8 +291,11 @@ int NotepadDialog(const char* name) {
   return PrintButtons(dialog);
 }
 
+constexpr UINT kAskLButtonDown = WM_APP + 2;  // answered by the fixture windows
+
 LRESULT CALLBACK FixtureProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_DESTROY) PostQuitMessage(0);
+  if (msg == kAskLButtonDown) return (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
@@ -521,6 +526,15 @@ int ExpectNoMenu(HWND window) {
   return 0;
 }
 
+// A menu opened without the mouse must leave the thread's keyboard state as
+// it was: no left button held that the user never pressed.
+int ExpectLButtonUp(HWND window) {
+  DWORD_PTR down = 1;
+  if (!window || !SendMessageTimeoutA(window, kAskLButtonDown, 0, 0, SMTO_NORMAL, 5000, &down))
+    return scn::Fail("expect-lbutton-up: the window does not answer");
+  return down ? scn::Fail("the window's thread sees the left button held") : 0;
+}
+
 int ExpectFile(const char* path) {
   if (hk::WaitFor([&] { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }, 10000)) return 0;
   return scn::Fail("no file %s", path);
@@ -622,6 +636,9 @@ int main(int argc, char** argv) {
   if (cmd == "settle" && argc == 3) return Settle(FindByTitleOrHandle(argv[2]));
   if (cmd == "spoil" && argc == 3) return Spoil(argv[2]);
   if (cmd == "expect-file" && argc == 3) return ExpectFile(argv[2]);
+  if (cmd == "post-key" && argc == 4)
+    return PostMessageA(FindByTitleOrHandle(argv[2]), WM_KEYDOWN, std::strtoul(argv[3], nullptr, 0), 1) ? 0 : 1;
+  if (cmd == "expect-lbutton-up" && argc == 3) return ExpectLButtonUp(FindByTitleOrHandle(argv[2]));
   if (cmd == "close" && argc == 3) return Close(FindByTitleOrHandle(argv[2]), false);
   if (cmd == "accept" && argc == 3) return Close(FindByTitleOrHandle(argv[2]), true);
   if (cmd == "mark" && argc == 3) return Mark(argv[2]);
