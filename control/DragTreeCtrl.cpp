@@ -132,6 +132,10 @@ LRESULT CDragTreeCtrl::OnTreeMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       RunDrag((IDataObject*)wParam);
       return 0;
     case WM_TIMER:
+      if (wParam == kCompileRetryTimer) {
+        RetryCompile();
+        return 0;
+      }
       if (wParam != kDragTimer) break;
       OnDragTimer();
       return 0;

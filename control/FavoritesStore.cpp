@@ -13,6 +13,7 @@ namespace {
 
 constexpr char kEditTemp[] = "~trvedit.new";
 constexpr char kEditBackup[] = "~trvedit.old";
+constexpr UINT kCompileRetryMs = 500;
 
 struct DirEntry {
   std::string name;
@@ -96,6 +97,15 @@ void FavoritesStore::ReportMoveFailed() {
 
 void FavoritesStore::CompileIfBlock() {
   if (block_ && *block_) CompileFavoritesMenu(*this, *block_);
+}
+
+void FavoritesStore::RetryCompileLater() const {
+  if (tree_) SetTimer(tree_, kCompileRetryTimer, kCompileRetryMs, nullptr);
+}
+
+void FavoritesStore::RetryCompile() {
+  KillTimer(tree_, kCompileRetryTimer);
+  if (block_ && *block_) CompileFavoritesMenu(*this, *block_, nullptr, 0);
 }
 
 bool FavoritesStore::GetItemPath(HTREEITEM item, std::string* path, std::string* folder) const {
