@@ -22,10 +22,11 @@ namespace trv {
 // abandoned mutex is taken over). Returns T, or 0 when nothing was compiled
 // (no block, no hook library or export, mutex not obtained): the region then
 // keeps its previous content, and a compile into the store's shared block
-// that did not get the mutex is tried again later (RetryCompileLater). *result, when given, tells how many entries were left
-// out for want of room. Callers that show the menu themselves while the
-// hooks are off (the page's menu button, the tray icon) pass a zeroed block
-// of their own and read it right after, on the same thread.
+// that did not get the mutex is tried again later (RetryCompileLater).
+// *result, when given, tells how many entries were left out for want of
+// room. Callers that show the menu themselves while the hooks are off (the
+// page's menu button, the tray icon) pass a zeroed block of their own and
+// read it right after, on the same thread.
 uint32_t CompileFavoritesMenu(const FavoritesStore& store, SharedBlock* block,
                               CompileResult* result = nullptr, DWORD mutexWaitMs = kMutexWaitMs);
 

@@ -15,10 +15,12 @@ class HookToggle {
   bool installed() const { return installed_; }
 
   // Installs the hooks when they are not installed, removes them when they
-  // are (rolled-up windows are unrolled first, while their hooks still
-  // run: the library leaves them under the loader lock). On install, *block becomes the hook library's view of the shared
-  // block and its hwndControl names controlWindow. A library that is missing
-  // or unusable ends the process with exit code 1 after telling the user.
+  // are (rolled-up windows are unrolled first, while their hooks still run:
+  // the library leaves a process under the loader lock, where it touches
+  // only the unloading thread's windows). On install, *block becomes the
+  // hook library's view of the shared block and its hwndControl names
+  // controlWindow. A library that is missing or unusable ends the process
+  // with exit code 1 after telling the user.
   void Toggle(HWND controlWindow, trv::SharedBlock** block);
 
  private:

@@ -397,8 +397,8 @@ void RunMenu(WindowSlot* s, HWND hwnd, int index, int kind, bool byMouse) {
 int PressButton(WindowSlot* s, HWND hwnd, int x, int y, int hotKeyButton) {
   int index = hotKeyButton ? hotKeyButton - 1 : ButtonAt(*s, x, y);
   // Other kinds are junk in the block: they do nothing.
-  if (index < 0 || index >= kButtonCount || !(IsToggle(s->btnKind[index]) || IsMenuButton(s->btnKind[index])))
-    return 0;
+  uint8_t kind = index >= 0 && index < kButtonCount ? s->btnKind[index] : uint8_t(BTN_NONE);
+  if (!IsToggle(kind) && !IsMenuButton(kind)) return 0;
   ClearStalePress(s, hwnd);
   if (s->nPressed != 0) return 0;
   HDC dc = GetWindowDC(hwnd);
@@ -406,7 +406,6 @@ int PressButton(WindowSlot* s, HWND hwnd, int x, int y, int hotKeyButton) {
   DrawButton(dc, s, index, true);
   ReleaseDC(hwnd, dc);  // not held across the menu's modal loop
   s->nPressed = int16_t(index + 1);
-  uint8_t kind = s->btnKind[index];
   if (IsToggle(kind))
     SetCapture(hwnd);
   else
