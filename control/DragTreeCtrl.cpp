@@ -170,6 +170,10 @@ LRESULT CDragTreeCtrl::OnTreeMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       RunDeferred();
       return 0;
     case WM_TIMER:
+      if (wParam == kCompileRetryTimer) {
+        RetryCompile();
+        return 0;
+      }
       if (wParam != kDragTimer) break;
       OnDragTimer();
       return 0;

@@ -84,7 +84,7 @@ MenuEntry ReadMenuHierarchy(const FavoritesStore& store) {
 }
 
 uint32_t CompileFavoritesMenu(const FavoritesStore& store, SharedBlock* block,
-                              CompileResult* result) {
+                              CompileResult* result, DWORD mutexWaitMs) {
   if (result) *result = CompileResult();
   MenuItemWriter writer = BindItemWriter();
   HANDLE mutex = store.menuMutex();
@@ -96,8 +96,11 @@ uint32_t CompileFavoritesMenu(const FavoritesStore& store, SharedBlock* block,
                   framework::LoadResString(IDS_FAVMENU_LEFT_OUT)};
   if (texts.leftOut.empty()) texts.leftOut = kLeftOutFallback;
 
-  DWORD wait = WaitForSingleObject(mutex, kMutexWaitMs);
-  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) return 0;
+  DWORD wait = WaitForSingleObject(mutex, mutexWaitMs);
+  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
+    if (store.IsSharedBlock(block)) store.RetryCompileLater();
+    return 0;
+  }
   CompileResult compiled =
       CompileMenu(root, texts, writer, block->favMenu, kFavMenuSize, &StagingTable());
   if (compiled.templateLength) block->favPoolOffset = int32_t(compiled.templateLength);

@@ -20,15 +20,17 @@ namespace trv {
 // Compiles the hierarchy of store's tree into block->favMenu (131072 bytes)
 // and stores the template length T in block->favPoolOffset. The item writer
 // is VMH_AddMenuItem of TrevixH.dll (loaded by name when the program has not
-// loaded it yet, and kept). Waits at most 1000 ms for mutex R (an abandoned
-// mutex is taken over). Returns T, or 0 when nothing was compiled (no block,
-// no hook library or export, mutex not obtained): the region then keeps its
-// previous content. *result, when given, tells how many entries were left
-// out for want of room. Callers that show the menu themselves while the
-// hooks are off (the page's menu button, the tray icon) pass a zeroed block
-// of their own and read it right after, on the same thread.
+// loaded it yet, and kept). Waits at most mutexWaitMs for mutex R (an
+// abandoned mutex is taken over). Returns T, or 0 when nothing was compiled
+// (no block, no hook library or export, mutex not obtained): the region then
+// keeps its previous content, and a compile into the store's shared block
+// that did not get the mutex is tried again later (RetryCompileLater).
+// *result, when given, tells how many entries were left out for want of
+// room. Callers that show the menu themselves while the hooks are off (the
+// page's menu button, the tray icon) pass a zeroed block of their own and
+// read it right after, on the same thread.
 uint32_t CompileFavoritesMenu(const FavoritesStore& store, SharedBlock* block,
-                              CompileResult* result = nullptr);
+                              CompileResult* result = nullptr, DWORD mutexWaitMs = kMutexWaitMs);
 
 // A copy of the compiled region, DWORD-aligned for the menu loader, with the
 // table offset that goes with it.

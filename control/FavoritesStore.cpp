@@ -11,6 +11,8 @@
 namespace trv {
 namespace {
 
+constexpr UINT kCompileRetryMs = 500;
+
 struct DirEntry {
   std::string name;
   bool isFolder;
@@ -128,6 +130,15 @@ bool FavoritesStore::CleanUp(const std::string& path) {
 
 void FavoritesStore::CompileIfBlock() {
   if (block_ && *block_) CompileFavoritesMenu(*this, *block_);
+}
+
+void FavoritesStore::RetryCompileLater() const {
+  if (tree_) SetTimer(tree_, kCompileRetryTimer, kCompileRetryMs, nullptr);
+}
+
+void FavoritesStore::RetryCompile() {
+  KillTimer(tree_, kCompileRetryTimer);
+  if (block_ && *block_) CompileFavoritesMenu(*this, *block_, nullptr, 0);
 }
 
 bool FavoritesStore::GetItemPath(HTREEITEM item, std::string* path, std::string* folder) const {

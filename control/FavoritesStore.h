@@ -127,6 +127,14 @@ class FavoritesStore {
 
   // Compiles the menu when a block is set (after every Refresh and Renumber).
   void CompileIfBlock();
+  bool IsSharedBlock(const SharedBlock* b) const { return b && block_ && *block_ == b; }
+  // A compile into the shared block found mutex R held (a folder menu is up
+  // in some process): so that the menu never stays stale, the tree's timer
+  // kCompileRetryTimer tries again without waiting, every half second, until
+  // one gets through (RetryCompile, called by the tree on that timer).
+  static constexpr UINT_PTR kCompileRetryTimer = 102;
+  void RetryCompileLater() const;
+  void RetryCompile();
 
  protected:
   // The folder watcher; the store switches it off around its own changes.

@@ -6,15 +6,48 @@
 #include "Dialog.h"
 #include "resource_ids.h"
 
+namespace {
+
+// Long enough for any live window to unroll; a hung one is not waited for.
+const UINT kUnrollWaitMs = 5000;
+const DWORD kUnrolledWaitMs = 1000;
+
+}  // namespace
+
+void UnrollAllWindows(const trv::SharedBlock* b) {
+  if (!b) return;
+  for (int n = 1; n <= trv::kSlotCount; ++n) {
+    const trv::WindowSlot& slot = b->slots[n - 1];
+    // Other processes change slots at any time: read each field once.
+    HWND window = (HWND)(UINT_PTR)slot.hwnd;
+    int32_t rolledHeight = slot.nRolledHeight;
+    if (!window || rolledHeight == 0 || !IsWindow(window)) continue;
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(window, WM_NULL, trv::UNROLL_MAGIC, trv::UNROLL_MAGIC,
+                             SMTO_NORMAL | SMTO_ABORTIFHUNG, kUnrollWaitMs, &result))
+      continue;
+    // The hook library acts once the window procedure has returned, which
+    // can be after the send has (Wine replies first): the hooks must still
+    // be in when it does, so the slot is watched for the change.
+    const volatile trv::WindowSlot& watched = slot;
+    DWORD start = GetTickCount();
+    while (watched.hwnd == (uint32_t)(UINT_PTR)window && watched.nRolledHeight != 0 &&
+           GetTickCount() - start < kUnrolledWaitMs)
+      Sleep(10);
+  }
+}
+
 void HookToggle::Toggle(HWND controlWindow, trv::SharedBlock** block) {
-  if (installed_)
+  if (installed_) {
+    UnrollAllWindows(*block);
     Remove();
-  else
+  } else {
     Install(controlWindow, block);
+  }
 }
 
 void HookToggle::Remove() {
-  // Returns once no hook-library action is in progress.
+  // Returns once no hook-library action is in progress, or after a few seconds.
   if (release_) release_();
   install_ = nullptr;
   release_ = nullptr;

@@ -6,14 +6,21 @@
 
 #include "SharedBlock.h"
 
+// Sends the unroll message to every live window whose slot says it is
+// rolled up, one after the other. A window that hangs is skipped.
+void UnrollAllWindows(const trv::SharedBlock* b);
+
 class HookToggle {
  public:
   bool installed() const { return installed_; }
 
   // Installs the hooks when they are not installed, removes them when they
-  // are. On install, *block becomes the hook library's view of the shared
-  // block and its hwndControl names controlWindow. A library that is missing
-  // or unusable ends the process with exit code 1 after telling the user.
+  // are (rolled-up windows are unrolled first, while their hooks still run:
+  // the library leaves a process under the loader lock, where it touches
+  // only the unloading thread's windows). On install, *block becomes the
+  // hook library's view of the shared block and its hwndControl names
+  // controlWindow. A library that is missing or unusable ends the process
+  // with exit code 1 after telling the user.
   void Toggle(HWND controlWindow, trv::SharedBlock** block);
 
  private:

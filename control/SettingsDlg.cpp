@@ -10,8 +10,6 @@ namespace {
 
 const int kMaxPixelsLeft = 600;
 const int kMaxMaxPixelsLeft = 1000;
-// Long enough for any live window to unroll; a hung one is not waited for.
-const UINT kUnrollWaitMs = 5000;
 
 struct ButtonBox {
   int id;
@@ -30,20 +28,6 @@ const ButtonBox kButtonBoxes[] = {
 trv::SharedBlock* Block() { return TheApp().block; }
 
 }  // namespace
-
-void UnrollAllWindows(const trv::SharedBlock* b) {
-  if (!b) return;
-  for (int n = 1; n <= trv::kSlotCount; ++n) {
-    const trv::WindowSlot& slot = b->slots[n - 1];
-    // Other processes change slots at any time: read each field once.
-    HWND window = (HWND)(UINT_PTR)slot.hwnd;
-    int32_t rolledHeight = slot.nRolledHeight;
-    if (!window || rolledHeight == 0 || !IsWindow(window)) continue;
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(window, WM_NULL, trv::UNROLL_MAGIC, trv::UNROLL_MAGIC,
-                        SMTO_NORMAL | SMTO_ABORTIFHUNG, kUnrollWaitMs, &result);
-  }
-}
 
 CSettingsDlg::CSettingsDlg(CTrevixDlg& owner) : ControlPage(IDD_SETTINGS), owner_(owner) {}
 

@@ -44,7 +44,3 @@ class CSettingsDlg : public ControlPage, public SettingsPageLink {
 // The page table's factory (TrevixDlg.cpp).
 std::unique_ptr<ControlPage> MakeSettingsPage(CTrevixDlg& owner, int templateId,
                                               const char* caption);
-
-// Sends the unroll message to every live window whose slot says it is
-// rolled up, one after the other. A window that hangs is skipped.
-void UnrollAllWindows(const trv::SharedBlock* b);

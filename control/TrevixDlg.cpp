@@ -90,6 +90,7 @@ bool CTrevixDlg::OnInit() {
   Dialog::OnInit();
   CVelmarApp& app = TheApp();
   app.controlWindow = this;
+  SetPropA(hwnd(), trv::kControlWindowProp, (HANDLE)(UINT_PTR)trv::kControlWindowMark);
 
   header_ = CreateHeaderPanel(hwnd(), app.programFolder);
   AddAboutToSystemMenu();
@@ -461,6 +462,7 @@ void CTrevixDlg::OnSize(UINT type, int cx, int cy) {
 }
 
 void CTrevixDlg::OnDestroy() {
+  RemovePropA(hwnd(), trv::kControlWindowProp);
   UpdateTrayIcon(TrayMode::kRemove);
   trv::CloseHelp(hwnd(), TheApp().helpFilePath);
   ForgetLinks();

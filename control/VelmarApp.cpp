@@ -34,6 +34,15 @@ std::string HelpFileFor(const std::string& exePath) {
   return path + ".chm";
 }
 
+// The window hwndControl names when it is a live control window: the handle
+// of one that was killed may have gone to another program's window since.
+HWND RunningControlWindow(const trv::SharedBlock* block) {
+  HWND w = (HWND)(UINT_PTR)block->hwndControl;
+  return w && IsWindow(w) && GetPropA(w, trv::kControlWindowProp) == (HANDLE)(UINT_PTR)trv::kControlWindowMark
+             ? w
+             : nullptr;
+}
+
 }  // namespace
 
 CVelmarApp& TheApp() {
@@ -120,7 +129,8 @@ void CVelmarApp::CloseBlock() {
 // Another control program runs: pass the command line on to it. Returns the
 // exit code: 1 for a path too long to pass.
 int CVelmarApp::HandOver(int argc, char** argv) {
-  HWND running = (HWND)(UINT_PTR)block->hwndControl;
+  HWND running = RunningControlWindow(block);
+  if (!running) return 0;  // it ended meanwhile
   if (IsArg(argc, argv, "-quit")) {
     PostMessageA(running, WM_QUIT, 0, 0);
     Sleep(kQuitWaitMs);
@@ -152,8 +162,7 @@ int CVelmarApp::Run(int argc, char** argv, int showCmd) {
 
   bool quit = IsArg(argc, argv, "-quit");
   if (existed) {
-    HWND running = (HWND)(UINT_PTR)block->hwndControl;
-    if (running && IsWindow(running)) {
+    if (RunningControlWindow(block)) {
       exitCode = HandOver(argc, argv);
       CloseBlock();
       return exitCode;

@@ -19,15 +19,18 @@ constexpr int kIconBase = 1000;
 constexpr int kThemePartMinButton = 15;  // WP_MINBUTTON of class "window"
 constexpr int kThemePartHeaderPin = 3;   // EBP_HEADERPIN of class "EXPLORERBAR"
 
-bool DrawThemed() { return g_themed && g_block && !g_block->bNoXpStyle; }
+bool DrawThemed() { return g_block && !g_block->bNoXpStyle && Themed(); }
 
 RECT ToRect(const Rect32& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-bool IsToggle(uint8_t kind) { return kind > BTN_RECENT; }
+bool IsToggle(uint8_t kind) { return kind == BTN_TOPMOST || kind == BTN_ROLLUP; }
+bool IsMenuButton(uint8_t kind) { return kind == BTN_FAVORITES || kind == BTN_RECENT; }
 
-// Plain, unlocked counting across processes; wraps rather than overflows on junk.
-void RaiseBusy() { g_block->busyCount = int32_t(uint32_t(g_block->busyCount) + 1); }
-void LowerBusy() { g_block->busyCount = int32_t(uint32_t(g_block->busyCount) - 1); }
+// Counted by many processes at once, so interlocked (the field is aligned);
+// a junk count only wraps.
+volatile LONG* BusyCount() { return reinterpret_cast<volatile LONG*>(&g_block->busyCount); }
+void RaiseBusy() { InterlockedIncrement(BusyCount()); }
+void LowerBusy() { InterlockedDecrement(BusyCount()); }
 
 struct HitProbeContext {
   HWND hwnd;
@@ -352,7 +355,7 @@ void RedrawButton(WindowSlot* s, HWND hwnd, int index, bool pressed) {
 void ClearStalePress(WindowSlot* s, HWND hwnd) {
   if (s->nPressed == 0) return;
   int i = PressedIndex(*s);
-  if (i < 0 || (IsToggle(s->btnKind[i]) && GetCapture() != hwnd)) s->nPressed = 0;
+  if (i < 0 || (!IsMenuButton(s->btnKind[i]) && GetCapture() != hwnd)) s->nPressed = 0;
 }
 
 void ExpirePress(WindowSlot* s) {
@@ -373,21 +376,29 @@ void TrackHot(WindowSlot* s, HWND hwnd, int x, int y) {
   }
 }
 
-void RunMenu(WindowSlot* s, int index, int kind) {
+// A press by hot key is never taken as a mouse press, wherever the cursor rests.
+void RunMenu(WindowSlot* s, HWND hwnd, int index, int kind, bool byMouse) {
   DWORD wait = WaitForSingleObject(g_mutexMenu, kMutexWaitMs);
-  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) return;
+  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
+    // Another process's menu is up, or the control program compiles: the
+    // press is refused, and the button must not look pressed meanwhile.
+    RedrawButton(s, hwnd, index, false);
+    return;
+  }
   RaiseBusy();
   const Rect32& b = s->rcButton[index];
   RECT screen = {AddPixels(s->rcWindow.left, b.left), AddPixels(s->rcWindow.top, b.top),
                  AddPixels(s->rcWindow.left, b.right), AddPixels(s->rcWindow.top, b.bottom)};
-  ShowFolderMenu(s, kind, screen);
+  ShowFolderMenu(s, kind, screen, byMouse);
   LowerBusy();
   ReleaseMutex(g_mutexMenu);
 }
 
 int PressButton(WindowSlot* s, HWND hwnd, int x, int y, int hotKeyButton) {
   int index = hotKeyButton ? hotKeyButton - 1 : ButtonAt(*s, x, y);
-  if (index < 0 || index >= kButtonCount || s->btnKind[index] == BTN_NONE) return 0;
+  // Other kinds are junk in the block: they do nothing.
+  uint8_t kind = index >= 0 && index < kButtonCount ? s->btnKind[index] : uint8_t(BTN_NONE);
+  if (!IsToggle(kind) && !IsMenuButton(kind)) return 0;
   ClearStalePress(s, hwnd);
   if (s->nPressed != 0) return 0;
   HDC dc = GetWindowDC(hwnd);
@@ -395,11 +406,10 @@ int PressButton(WindowSlot* s, HWND hwnd, int x, int y, int hotKeyButton) {
   DrawButton(dc, s, index, true);
   ReleaseDC(hwnd, dc);  // not held across the menu's modal loop
   s->nPressed = int16_t(index + 1);
-  uint8_t kind = s->btnKind[index];
-  if (kind == BTN_TOPMOST || kind == BTN_ROLLUP)
+  if (IsToggle(kind))
     SetCapture(hwnd);
-  else if (kind == BTN_FAVORITES || kind == BTN_RECENT)
-    RunMenu(s, index, kind);
+  else
+    RunMenu(s, hwnd, index, kind, hotKeyButton == 0);
   DWORD now = GetTickCount();
   s->dwPressTick = now ? now : 1;
   return 1;
@@ -432,7 +442,6 @@ void FireToggle(WindowSlot* s, HWND hwnd, int i) {
       break;
     default:
       RedrawButton(s, hwnd, i, false);
-      MessageBoxA(hwnd, "Velmar Action Button", "Velmar", MB_OK);
       break;
   }
 }

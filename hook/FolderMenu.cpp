@@ -21,10 +21,14 @@ constexpr UINT kRefreshTimeoutMs = 3000;
 constexpr int kMenuTextLen = 261;  // a menu text read back, at most 260 characters
 constexpr size_t kAddTextLen = sizeof(trv::SharedBlock::szFavAddLabel) + kMenuTextLen + trv::kDisplayNameLen;
 
-// The control window from the block; null when it is not a live window.
+// The control window from the block; null unless it is the control
+// program's window (the handle may be stale, or junk).
 HWND ControlWindow() {
   HWND w = reinterpret_cast<HWND>(static_cast<UINT_PTR>(g_block->hwndControl));
-  return w && IsWindow(w) ? w : nullptr;
+  return w && IsWindow(w) && GetPropA(w, trv::kControlWindowProp) == reinterpret_cast<HANDLE>(
+                                 static_cast<UINT_PTR>(trv::kControlWindowMark))
+             ? w
+             : nullptr;
 }
 
 void PostToControl(UINT id) {
@@ -197,21 +201,12 @@ void RedrawUnpressed(WindowSlot* s, int kind) {
   }
 }
 
-// The press that opened the menu is the message being handled: a mouse press
-// lies on the button, a hot key (wherever the cursor is) almost never does.
-bool OpenedByMouse(const RECT& rcButton, POINT* click) {
-  DWORD pos = GetMessagePos();
-  click->x = static_cast<short>(LOWORD(pos));
-  click->y = static_cast<short>(HIWORD(pos));
-  return PtInRect(&rcButton, *click) != FALSE;
-}
-
 // Destroys owner (the menu itself when null) once the menu has closed.
-UINT Track(WindowSlot* s, int kind, HMENU menu, HMENU owner, const RECT& rcButton) {
+UINT Track(WindowSlot* s, int kind, HMENU menu, HMENU owner, const RECT& rcButton, bool byMouse) {
   HWND window = SlotWindow(s);
   SetActiveWindow(window);
-  POINT click;
-  bool byMouse = OpenedByMouse(rcButton, &click);
+  DWORD pos = GetMessagePos();  // the press being handled
+  POINT click = {static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
   if (byMouse) {
     // The menu must see the button as held, so that a release over an item chooses it.
     BYTE keys[256];
@@ -229,19 +224,19 @@ UINT Track(WindowSlot* s, int kind, HMENU menu, HMENU owner, const RECT& rcButto
 
 }  // namespace
 
-void ShowFolderMenu(WindowSlot* slot, int kind, const RECT& rcButtonScreen) {
+void ShowFolderMenu(WindowSlot* slot, int kind, const RECT& rcButtonScreen, bool byMouse) {
   if (!g_block || !slot || !IsWindow(SlotWindow(slot))) return;
   if (kind == trv::BTN_FAVORITES) {
     Favorites f;
     f.region = CopyRegion(&f.table);
     HMENU menu = f.region ? BuildFavoritesMenu(slot, &f) : nullptr;
-    if (menu) ActOnFavorite(slot, f, Track(slot, kind, menu, f.bar, rcButtonScreen));
+    if (menu) ActOnFavorite(slot, f, Track(slot, kind, menu, f.bar, rcButtonScreen, byMouse));
     FreeRegionCopy(f.region);
     if (menu) return;
   } else if (kind == trv::BTN_RECENT) {
     trv::RecentSnapshot snap;
     if (HMENU menu = BuildRecentMenu(&snap)) {
-      ActOnRecent(slot, &snap, Track(slot, kind, menu, nullptr, rcButtonScreen));
+      ActOnRecent(slot, &snap, Track(slot, kind, menu, nullptr, rcButtonScreen, byMouse));
       return;
     }
   }

@@ -15,18 +15,23 @@ extern HHOOK g_hookDebug;
 extern HINSTANCE g_module;
 extern trv::SharedBlock* g_block;   // null: this copy stays passive
 extern bool g_win9x;
-extern bool g_themed;
 extern ATOM g_atom;                 // window property name, MAKEINTATOM(g_atom)
 extern HANDLE g_mutexSlots;         // mutex M
 extern HANDLE g_mutexMenu;          // mutex R
 extern char g_exePath[280];         // host executable, lower-cased
+
+// Whether the host draws with visual styles (IsAppThemed on XP and later);
+// taken on first use, again after a style change (HookMain.cpp).
+bool Themed();
+void ForgetThemedFlag();
 
 // System-menu command ids added by the library.
 constexpr UINT ID_SYS_SEPARATOR = 0xD20F;
 constexpr UINT ID_SYS_TOPMOST = 0xD210;
 constexpr UINT ID_SYS_ROLLUP = 0xD220;
 
-inline HWND SlotWindow(const trv::WindowSlot* s) { return (HWND)(UINT_PTR)s->hwnd; }
+inline HWND SlotWindowOf(uint32_t handle) { return (HWND)(UINT_PTR)handle; }
+inline HWND SlotWindow(const trv::WindowSlot* s) { return SlotWindowOf(s->hwnd); }
 
 // The exports (HookMain.cpp).
 extern "C" {
@@ -37,12 +42,22 @@ LRESULT WINAPI GetMsgProc(int code, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI DebugProc(int code, WPARAM wParam, LPARAM lParam);
 }
 
+// Mutex M, waited for at most 1000 ms as every wait on it; false: not
+// taken, the work is skipped. It guards slot allocation and the recent list.
+bool TakeMutexM();
+void ReleaseMutexM();
+
 // Slots (Slots.cpp): allocation under mutex M, the per-process sweep.
-int AllocateSlot();                       // 1..128, or 0
-void FreeSlot(trv::WindowSlot* slot);     // zeroes all of it
-// Frees this process's slots; with restoreWindows also unrolls the windows and
-// takes the added items and the property off them (not while the process ends).
-void SweepProcessSlots(bool restoreWindows);
+// A slot filled for hwnd of the given kind, 1..128; 0 when none was free.
+int AllocateSlot(HWND hwnd, int16_t kind);
+void FreeSlot(trv::WindowSlot* slot, HWND hwnd);  // zeroes it, if it is still hwnd's
+// Frees this process's slots. kRelease (ReleaseMsgHooks, hooks still in):
+// the windows are unrolled and lose the added items and the property.
+// kUnload (the library leaves a living process, under the loader lock): only
+// the current thread's windows are restored so, the others only lose the
+// property. kProcessEnd: the slots only.
+enum class SweepMode { kRelease, kUnload, kProcessEnd };
+void SweepProcessSlots(SweepMode mode);
 // The window's slot from its property, or null: no property, -1, a number
 // outside 1..128, or a slot that is not this window's.
 trv::WindowSlot* SlotOfWindow(HWND hwnd);
@@ -114,8 +129,9 @@ void ReapplyRollRegion(trv::WindowSlot* slot);
 void Unroll(trv::WindowSlot* slot);       // no-op unless rolled up
 
 // Folder menus (FolderMenu.cpp): shown for a pressed Favourites/Recent button.
-// Called with mutex R held and busyCount raised; rcButton is in screen coordinates.
-void ShowFolderMenu(trv::WindowSlot* slot, int kind, const RECT& rcButtonScreen);
+// Called with mutex R held and busyCount raised; rcButton is in screen
+// coordinates; byMouse: pressed with the mouse, not by a hot key.
+void ShowFolderMenu(trv::WindowSlot* slot, int kind, const RECT& rcButtonScreen, bool byMouse);
 
 // Recent folders (Recent.cpp).
 constexpr int kFolderBufLen = 261;

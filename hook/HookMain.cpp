@@ -14,7 +14,6 @@ HHOOK g_hookDebug SHARED = nullptr;
 HINSTANCE g_module;
 trv::SharedBlock* g_block;
 bool g_win9x;
-bool g_themed;
 ATOM g_atom;
 HANDLE g_mutexSlots;
 HANDLE g_mutexMenu;
@@ -29,6 +28,10 @@ bool g_installedHere;  // this process set the hooks that the shared handles nam
 // A busy count above this is junk: every action in progress belongs to a
 // window that holds one of the slots.
 constexpr int32_t kMaxBusyCount = trv::kSlotCount;
+// Long enough for a user to finish with a menu that is up; the hooks go
+// after it even when the count never drops.
+constexpr DWORD kBusyWaitMs = 5000;
+constexpr DWORD kBusyPollMs = 100;
 
 // Maps exactly the block's size, so that a smaller mapping of the same name
 // fails here instead of faulting on some later read.
@@ -47,11 +50,7 @@ bool VersionAtLeastXp() {
   return g_version.dwMajorVersion > 5 || (g_version.dwMajorVersion == 5 && g_version.dwMinorVersion >= 1);
 }
 
-// No library loading under the loader lock: the theme library counts only
-// when the host has loaded it already, as a themed host has.
-bool TakeThemedFlag() {
-  return VersionAtLeastXp() && GetModuleHandleA("uxtheme.dll") && ThemeIsAppThemed();
-}
+volatile LONG g_themedFlag;  // 0 not known yet, 1 classic, 2 themed
 
 void TakeExePath() {
   DWORD n = GetModuleFileNameA(nullptr, g_exePath, sizeof g_exePath);
@@ -78,12 +77,11 @@ void Attach(HINSTANCE instance) {
   g_atom = GlobalAddAtomA(trv::kPropAtom);
   g_mutexSlots = CreateMutexA(nullptr, FALSE, trv::kMutexSlots);
   g_mutexMenu = CreateMutexA(nullptr, FALSE, trv::kMutexMenu);
-  g_themed = TakeThemedFlag();
   TakeExePath();
 }
 
 void Detach(bool processEnding) {
-  if (g_block) SweepProcessSlots(!processEnding);
+  if (g_block) SweepProcessSlots(processEnding ? SweepMode::kProcessEnd : SweepMode::kUnload);
   if (!processEnding) {
     FreeButtonCaches();
     FreeThemedParts();
@@ -102,6 +100,19 @@ void Detach(bool processEnding) {
 bool Active() { return g_block && g_atom && g_hookCallWndRet; }
 
 }  // namespace
+
+// Never asked under the loader lock (asking may load the theme library), so
+// a host that loads that library after ours still gets themed buttons.
+bool Themed() {
+  LONG flag = g_themedFlag;
+  if (flag == 0) {
+    flag = VersionAtLeastXp() && ThemeIsAppThemed() ? 2 : 1;
+    InterlockedExchange(&g_themedFlag, flag);
+  }
+  return flag == 2;
+}
+
+void ForgetThemedFlag() { InterlockedExchange(&g_themedFlag, 0); }
 
 extern "C" {
 
@@ -124,15 +135,16 @@ void* WINAPI InstallMsgHooks(HINSTANCE, DWORD) {
   return g_block;
 }
 
-// Waits while a menu or button action is in progress anywhere. The count is
-// kept with plain additions from many processes, so it can be left wrong:
-// a value that cannot be a count of actions (negative, or more than there are
-// slots) ends the wait rather than blocking for ever.
+// Waits while a menu or button action is in progress anywhere, but not for
+// good: a host killed with its menu open never lowers the count again. A
+// value that cannot be a count of actions (negative, or more than there are
+// slots) is junk and ends the wait at once.
 static void WaitWhileBusy() {
+  DWORD start = GetTickCount();
   for (;;) {
     int32_t busy = *static_cast<volatile int32_t*>(&g_block->busyCount);
-    if (busy <= 0 || busy > kMaxBusyCount) return;
-    Sleep(1000);
+    if (busy <= 0 || busy > kMaxBusyCount || GetTickCount() - start >= kBusyWaitMs) return;
+    Sleep(kBusyPollMs);
   }
 }
 
@@ -140,7 +152,7 @@ void WINAPI ReleaseMsgHooks() {
   if (g_block) WaitWhileBusy();
   g_installedHere = false;
   if (g_hookCallWndRet) {
-    if (g_block) SweepProcessSlots(true);
+    if (g_block) SweepProcessSlots(SweepMode::kRelease);
     if (g_hookGetMsg) {
       UnhookWindowsHookEx(g_hookGetMsg);
       g_hookGetMsg = nullptr;

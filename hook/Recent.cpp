@@ -128,5 +128,9 @@ void RecordRecentFolder(trv::WindowSlot* slot) {
   if (!g_block || !slot || !slot->active || trv::RecentCapacity(g_block) == 0) return;
   char folder[kFolderBufLen];
   CurrentFolder(slot, folder);
+  // Two windows closing at once in two processes must not interleave their
+  // moves of the list.
+  if (!TakeMutexM()) return;
   trv::AddRecent(g_block, folder);
+  ReleaseMutexM();
 }

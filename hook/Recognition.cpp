@@ -275,16 +275,10 @@ void Examine(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   DWORD pid = 0;
   if (!IsWindow(hwnd) || !GetWindowThreadProcessId(hwnd, &pid) || pid != GetCurrentProcessId()) return;
   int16_t kind = Classify(hwnd);
-  int n = kind != trv::KIND_NONE ? AllocateSlot() : 0;
+  int n = kind != trv::KIND_NONE ? AllocateSlot(hwnd, kind) : 0;
   WindowSlot* s = trv::SlotAt(g_block, n);
-  if (s) {
-    std::memset(s, 0, offsetof(WindowSlot, hwnd));
-    s->dwProcessId = pid;
-    s->hwnd = HandleValue(hwnd);
-    s->iClass = kind;
-  }
   if (!SetPropA(hwnd, MAKEINTATOM(g_atom), reinterpret_cast<HANDLE>(s ? n : kNotHandled))) {
-    if (s) FreeSlot(s);  // without the property the window would take another slot later
+    if (s) FreeSlot(s, hwnd);  // without the property the window would take another slot later
     return;
   }
   if (s)
@@ -298,7 +292,7 @@ void OnDestroy(HWND hwnd, INT_PTR prop) {
   if (WindowSlot* s = SlotFromProperty(hwnd, prop)) {
     if (g_block->hwndLastDialog == s->hwnd) g_block->hwndLastDialog = 0;
     RecordRecentFolder(s);
-    FreeSlot(s);
+    FreeSlot(s, hwnd);
   }
   RemovePropA(hwnd, MAKEINTATOM(g_atom));
 }
@@ -375,7 +369,10 @@ void HandleWindowMessage(WindowSlot* s, UINT msg, WPARAM wParam, LPARAM lParam) 
 
 void OnWindowMessage(const CWPRETSTRUCT* m) {
   HWND hwnd = m->hwnd;
-  if (m->message == WM_THEMECHANGED) ForgetThemedParts();  // kept images of the old style go
+  if (m->message == WM_THEMECHANGED) {  // kept images of the old style go, and the flag
+    ForgetThemedParts();
+    ForgetThemedFlag();
+  }
   if (m->message == WM_SYSCOLORCHANGE) ForgetClassicButtons();  // and of the old colours
   if (m->message == WM_DISPLAYCHANGE) ForgetScreenDepth();
   if (!hwnd || !IsDispatchedMessage(m->message, m->wParam, m->lParam)) return;

@@ -1,5 +1,6 @@
-// Window slots in the shared block: allocation and the per-process sweep,
-// both under mutex M, and the lookup from a window's property.
+// Window slots in the shared block: allocation under mutex M, freeing (by
+// compare-and-swap, so that the sweep needs no lock), the per-process sweep
+// and the lookup from a window's property.
 #include <cstring>
 
 #include "Hook.h"
@@ -7,18 +8,25 @@
 namespace {
 
 constexpr uint32_t kSlotBeingTaken = 1;
+// A rolled-up window of another thread is asked to unroll itself; a hung
+// one is not waited for.
+constexpr UINT kUnrollWaitMs = 2000;
+constexpr DWORD kUnrolledWaitMs = 1000;
 
-bool TakeMutex(HANDLE mutex) {
-  if (!mutex) return false;
-  DWORD r = WaitForSingleObject(mutex, trv::kMutexWaitMs);
-  return r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;  // abandoned: ours now
+uint32_t HandleValue(HWND hwnd) { return static_cast<uint32_t>(reinterpret_cast<UINT_PTR>(hwnd)); }
+
+volatile LONG* HwndField(trv::WindowSlot* s) { return reinterpret_cast<volatile LONG*>(&s->hwnd); }
+
+// The slot's hwnd goes from `seen` to "being taken" only if no one changed it
+// meanwhile: an allocation (under mutex M) and a sweep (without it, since it
+// may run under the loader lock) can never both take the same slot.
+bool Claim(trv::WindowSlot* s, uint32_t seen) {
+  return uint32_t(InterlockedCompareExchange(HwndField(s), LONG(kSlotBeingTaken), LONG(seen))) == seen;
 }
 
 // A slot whose window is gone without its WM_DESTROY reaching us (its process
 // was killed, or the block holds junk) would stay taken for good.
-bool IsStale(const trv::WindowSlot* s) {
-  return s->hwnd > kSlotBeingTaken && !IsWindow(SlotWindow(s));
-}
+bool IsStale(uint32_t window) { return window > kSlotBeingTaken && !IsWindow(SlotWindowOf(window)); }
 
 void RemoveAddedMenuItems(HWND hwnd) {
   HMENU menu = GetSystemMenu(hwnd, FALSE);
@@ -28,52 +36,77 @@ void RemoveAddedMenuItems(HWND hwnd) {
   DeleteMenu(menu, ID_SYS_ROLLUP, MF_BYCOMMAND);
 }
 
-bool IsOwnWindow(HWND hwnd) {
-  DWORD pid = 0;
-  return IsWindow(hwnd) && GetWindowThreadProcessId(hwnd, &pid) && pid == GetCurrentProcessId();
-}
-
-void RestoreWindow(trv::WindowSlot* s) {
-  HWND hwnd = SlotWindow(s);
-  if (s->hwnd <= kSlotBeingTaken || !IsOwnWindow(hwnd)) return;
-  if (s->nRolledHeight) {
-    s->nRolledHeight = 0;
-    SetWindowRgn(hwnd, nullptr, TRUE);
+// What the library added to a window of this process goes. Under the loader
+// lock (unload) only the current thread's windows are touched beyond their
+// property: anything else may wait on a thread that waits for that lock.
+void RestoreWindow(trv::WindowSlot* s, HWND hwnd, SweepMode mode) {
+  DWORD pid = 0, thread = IsWindow(hwnd) ? GetWindowThreadProcessId(hwnd, &pid) : 0;
+  if (!thread || pid != GetCurrentProcessId()) return;
+  bool ownThread = thread == GetCurrentThreadId();
+  if (ownThread) {
+    Unroll(s);
+  } else if (mode == SweepMode::kRelease && s->nRolledHeight) {
+    // The hooks are still in: the window's own thread unrolls it, in its
+    // hook, which may run after the send has returned.
+    DWORD_PTR result;
+    if (SendMessageTimeoutA(hwnd, WM_NULL, trv::UNROLL_MAGIC, trv::UNROLL_MAGIC, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                            kUnrollWaitMs, &result)) {
+      DWORD start = GetTickCount();
+      while (*static_cast<volatile int32_t*>(&s->nRolledHeight) != 0 && GetTickCount() - start < kUnrolledWaitMs)
+        Sleep(10);
+    }
   }
-  RemoveAddedMenuItems(hwnd);
+  if (ownThread || mode == SweepMode::kRelease) RemoveAddedMenuItems(hwnd);
   RemovePropA(hwnd, MAKEINTATOM(g_atom));
 }
 
 }  // namespace
 
-int AllocateSlot() {
-  if (!TakeMutex(g_mutexSlots)) return 0;
+bool TakeMutexM() {
+  if (!g_mutexSlots) return false;
+  DWORD r = WaitForSingleObject(g_mutexSlots, trv::kMutexWaitMs);
+  return r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;  // abandoned: ours now
+}
+
+void ReleaseMutexM() { ReleaseMutex(g_mutexSlots); }
+
+int AllocateSlot(HWND hwnd, int16_t kind) {
+  if (!TakeMutexM()) return 0;
   int taken = 0;
+  for (int n = 1; n <= trv::kSlotCount && !taken; ++n)
+    if (trv::SlotAt(g_block, n)->hwnd == 0 && Claim(trv::SlotAt(g_block, n), 0)) taken = n;
   for (int n = 1; n <= trv::kSlotCount && !taken; ++n) {
-    trv::WindowSlot* s = trv::SlotAt(g_block, n);
-    if (s->hwnd == 0) taken = n;
+    uint32_t seen = trv::SlotAt(g_block, n)->hwnd;
+    if (IsStale(seen) && Claim(trv::SlotAt(g_block, n), seen)) taken = n;
   }
-  for (int n = 1; n <= trv::kSlotCount && !taken; ++n) {
-    trv::WindowSlot* s = trv::SlotAt(g_block, n);
-    if (IsStale(s)) taken = n;
+  if (taken) {
+    // Filled before the mutex goes: a sweep that frees this process's slots
+    // must never see the slot with its previous owner's process id.
+    trv::WindowSlot* s = trv::SlotAt(g_block, taken);
+    std::memset(s, 0, offsetof(trv::WindowSlot, hwnd));
+    s->dwProcessId = GetCurrentProcessId();
+    s->iClass = kind;
+    InterlockedExchange(HwndField(s), LONG(HandleValue(hwnd)));
   }
-  if (taken) trv::SlotAt(g_block, taken)->hwnd = kSlotBeingTaken;
-  ReleaseMutex(g_mutexSlots);
+  ReleaseMutexM();
   return taken;
 }
 
-void FreeSlot(trv::WindowSlot* slot) { std::memset(slot, 0, sizeof *slot); }
+void FreeSlot(trv::WindowSlot* slot, HWND hwnd) {
+  if (!Claim(slot, HandleValue(hwnd))) return;  // not this window's any more
+  std::memset(slot, 0, offsetof(trv::WindowSlot, hwnd));
+  InterlockedExchange(HwndField(slot), 0);
+}
 
-void SweepProcessSlots(bool restoreWindows) {
-  if (!TakeMutex(g_mutexSlots)) return;
+void SweepProcessSlots(SweepMode mode) {
   DWORD self = GetCurrentProcessId();
   for (int n = 1; n <= trv::kSlotCount; ++n) {
     trv::WindowSlot* s = trv::SlotAt(g_block, n);
-    if (s->hwnd == 0 || s->dwProcessId != self) continue;
-    if (restoreWindows) RestoreWindow(s);
-    FreeSlot(s);
+    uint32_t window = s->hwnd;
+    if (window <= kSlotBeingTaken || s->dwProcessId != self) continue;
+    if (mode != SweepMode::kProcessEnd) RestoreWindow(s, SlotWindowOf(window), mode);
+    FreeSlot(s, SlotWindowOf(window));
   }
-  ReleaseMutex(g_mutexSlots);
 }
 
 trv::WindowSlot* SlotOfWindow(HWND hwnd) {

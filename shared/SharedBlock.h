@@ -14,6 +14,11 @@ constexpr const char kMappingName[] = "VelmarHook";
 constexpr const char kMutexSlots[] = "MTrVHookProp-389483jfsdkkjf259kei";  // mutex M
 constexpr const char kMutexMenu[] = "RTrVHookProp-389483jfsdkkjf259kei";   // mutex R
 constexpr const char kPropAtom[] = "TrVHookProp-389483jfsdkkjf259kei";
+// The control window carries this property with kControlWindowMark as its
+// value: hwndControl may be stale or junk, and only a window that has it is
+// sent commands, brought forward or handed a command line.
+constexpr const char kControlWindowProp[] = "TrVControlWindow-389483jfsdkkjf259kei";
+constexpr uint32_t kControlWindowMark = 0xF0B17257;
 constexpr uint32_t kMutexWaitMs = 1000;
 
 constexpr uint32_t kBlockSize = 192388;

@@ -2,10 +2,11 @@
 # Wine's notepad under the hook library (Wine's default theme is on, so its
 # buttons are drawn themed): its Open dialog gets the four buttons of
 # DisplayButtons 0x2f left of its caption buttons, showing their icons, with
-# hot and pressed drawing; a menu button waits for mutex R and is not pressed
-# again within 100 ms; roll-up, unroll message and stay-on-top work across
-# processes (stay-on-top one way only, see below); bNoXpStyle gives classic buttons; junk image areas and an .ico
-# in an area are drawn as they should; a message box gets two buttons.
+# hot and pressed drawing; a menu button waits for mutex R (and, refused,
+# shows unpressed again) and is not pressed again within 100 ms; roll-up,
+# unroll message and stay-on-top work across processes (stay-on-top one way
+# only, see below); bNoXpStyle gives classic buttons; junk image areas and an
+# .ico in an area are drawn as they should; a message box gets two buttons.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/buttons.sh"
@@ -46,6 +47,19 @@ btn_wait_diff "$normal" "$BENCH_RUN/pressed.png" 2 differs || scn_fail "Favourit
 btn_expect "$dlg" busy=0
 xdotool mousemove "$CAPTION_X" "$CAPTION_Y"
 btn_expect "$dlg" pressed=0
+
+echo "a press refused for want of mutex R leaves the button unpressed"
+bench_wine_bg "$(scn_program scn_button_probe)" hold-menu-mutex 6000
+holder=$BENCH_BG_PID
+btn_probe menu-mutex-held || scn_fail "mutex R is not held"
+btn_click 2
+# Pressed (and drawn so), then the wait for the mutex ends and the thread answers again.
+btn_expect "$dlg" pressed=3
+btn_expect "$dlg" responsive=1 busy=0
+# The cursor stays on the button: unpressed, it is drawn hot.
+btn_wait_diff "$BENCH_RUN/hot.png" "$BENCH_RUN/refused.png" 2 equals || scn_fail "Favourites stayed pressed after the refusal"
+bench_wait "$holder" 20 || scn_fail "the holder of mutex R did not end"
+xdotool mousemove "$CAPTION_X" "$CAPTION_Y"
 
 echo "roll-up, unroll message, stay-on-top"
 btn_probe post "$dlg" redraw || scn_fail "post"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Stay-on-top and roll-up on a plain window of our own process (whose system
-# menu and window region only that process can read): buttons and
+# menu and window region only that process can read; classic buttons, by
+# bNoXpStyle): buttons and
 # system-menu items toggle both states and the images follow; a rolled
 # window keeps its size, is maximised across the full width and unrolled by
 # the control program's message; the three menu items follow SysTopmost and
@@ -12,7 +13,7 @@ source "$(dirname "$0")/lib/buttons.sh"
 
 bench_start
 cd "$BENCH_C/Trevalis"
-bench_wine_bg "$(scn_program scn_button_host)" --title "Button Host" --size 600x400
+bench_wine_bg "$(scn_program scn_button_host)" --title "Button Host" --size 600x400 --classic
 host=$BENCH_BG_PID
 hw="$(btn_find "Button Host")"
 [ -n "$hw" ] || scn_fail "the host window did not show"

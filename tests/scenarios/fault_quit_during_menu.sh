@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Trevix is told to quit while the Recent menu of notepad's Open dialog is
-# open (a hook-library action in progress): ReleaseMsgHooks waits, so the
-# program is still there after the -quit, the folder chosen from the menu is
-# reached, and only then does the program end.
+# open (a hook-library action in progress): ReleaseMsgHooks waits (a few
+# seconds at most), so the program is still there once it has begun to end,
+# the folder chosen from the menu is reached, and then the program ends.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
@@ -10,6 +10,7 @@ source "$(dirname "$0")/lib/menu.sh"
 bench_start
 cd "$BENCH_C/Trevalis"
 probe="$(scn_program scn_startup_probe)"
+fault="$(scn_program scn_fault)"
 MENU_EXE="$(scn_program scn_menu)"
 mkdir -p "$BENCH_C/one" "$BENCH_C/two"
 
@@ -25,13 +26,17 @@ dialog=$MENU_WINDOW
 # Items: one, two. The menu stays open while the program is told to quit.
 menu_click RECENT
 menu keys 2 || scn_fail "the Recent menu did not open"
-bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
-sleep 2  # ReleaseMsgHooks polls once a second: give a wrong early return time to show
+bench_wine_bg Trevix.exe -quit
+quitter=$BENCH_BG_PID
+bench_wine "$fault" expect-quitting || scn_fail "the program did not begin to end"
+sleep 1  # give a wrong early return of ReleaseMsgHooks time to show
 kill -0 "$program" 2>/dev/null || scn_fail "the program ended while the menu was open"
 
+# Chosen within the few seconds the program waits for it.
 menu keys 2 down down return || scn_fail "choosing from the open menu failed"
 menu expect-dialog "$dialog" 'C:\two' name.txt || scn_fail "the menu's action did not complete"
 bench_wait "$program" 10 || scn_fail "the program did not end after the menu closed (exit $?)"
+bench_wait "$quitter" 10 || scn_fail "-quit did not end cleanly"
 bench_wine "$probe" expect-setting default 'nPixelsLeft = 7' || scn_fail "the program did not save on its way out"
 menu close "$dialog" || scn_fail "the dialog did not close"
 scn_pass

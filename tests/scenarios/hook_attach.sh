@@ -2,7 +2,8 @@
 # Installing and releasing the hooks as the control program does: a copy
 # without a block stays passive, InstallMsgHooks twice gives the same block,
 # ReleaseMsgHooks waits while busyCount says an action is in progress and then
-# restores the calling process's windows while other processes keep theirs.
+# restores the calling process's windows while other processes keep theirs;
+# a process that loads the theme library after ours gets themed buttons.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
@@ -10,4 +11,5 @@ bench_start
 cd "$BENCH_C/Trevalis"
 
 bench_wine "$(scn_program hook_attach)" 'C:\Trevalis\TrevixH.dll' || scn_fail "attach checks failed"
+bench_wine "$(scn_program hook_attach)" 'C:\Trevalis\TrevixH.dll' Theme || scn_fail "theme checks failed"
 scn_pass

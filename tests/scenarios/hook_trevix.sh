@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Trevix itself installs the hooks at start: Wine's notepad then gets its
-# Open dialog recognised with all four buttons, and Trevix -quit removes
-# the hooks and ends the program.
+# Open dialog recognised with all four buttons, and Trevix -quit unrolls a
+# window rolled up in another process, removes the hooks and ends the program.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
@@ -12,6 +12,6 @@ bench_wine_bg 'C:\Trevalis\Trevix.exe'
 trevix=$BENCH_BG_PID
 
 bench_wine "$(scn_program hook_check)" --trevix Notepad || scn_fail "checks with Trevix running failed"
-bench_wine 'C:\Trevalis\Trevix.exe' -quit
+bench_wine "$(scn_program hook_check)" --trevix Quit || scn_fail "quitting Trevix failed"
 bench_wait "$trevix" 30 || scn_fail "Trevix did not end after -quit (exit $?)"
 scn_pass

@@ -1,8 +1,10 @@
 // Installs and releases the hooks itself, as the control program does, and
 // checks the library's attach and release: a passive copy without a block,
-// InstallMsgHooks twice, ReleaseMsgHooks waiting for busyCount and sweeping
-// the calling process's windows only. Runs without the harness.
-//   hook_attach <path of TrevixH.dll>
+// InstallMsgHooks twice, ReleaseMsgHooks waiting (a while) for busyCount and sweeping
+// the calling process's windows only, and the themed flag taken after attach.
+// Runs without the harness; the suite Unload runs next to one, whose hooks
+// it loses before it unloads the library.
+//   hook_attach <path of TrevixH.dll> [Attach|Theme|Unload]
 // Exit code 0 when every check held.
 #include <windows.h>
 
@@ -113,8 +115,10 @@ WTEST(Attach, WithoutABlockTheCopyStaysPassive) {
 }
 
 WTEST(Attach, InstallTwiceReleaseWaitsAndSweepsThisProcess) {
+  // The block of the run before may live on in the desktop's process.
   HANDLE mapping;
   trv::SharedBlock* own = hk::CreateBlock(&mapping);
+  if (!own && (own = hk::OpenBlock())) hk::FillTestSettings(own);
   WCHECK(own != nullptr);
   if (!own) return;
   Library lib;
@@ -154,6 +158,15 @@ WTEST(Attach, InstallTwiceReleaseWaitsAndSweepsThisProcess) {
   WindowSlot* kept = SlotOf(block, foreign);  // another process's slot stays
   WCHECK(kept && kept->hwnd == hk::HandleValue(foreign));
 
+  // A count that never drops (its process was killed) holds the release up
+  // only a few seconds.
+  WCHECK(lib.install(lib.dll, 0) == block);
+  block->busyCount = 1;
+  HANDLE stuck = StartRelease(lib);
+  WCHECK(!PumpUntilEnded(stuck, 2500));
+  WCHECK(PumpUntilEnded(stuck, 6000));
+  CloseHandle(stuck);
+
   // Counts that cannot be real do not hold the release up.
   for (int32_t junk : {-1, -100000, 100000}) {
     WCHECK(lib.install(lib.dll, 0) == block);
@@ -170,9 +183,143 @@ WTEST(Attach, InstallTwiceReleaseWaitsAndSweepsThisProcess) {
   scn::CloseProcess(other);
 }
 
+// In a process that has not loaded the theme library, attaching leaves it
+// unloaded, and a host that loads it afterwards gets themed buttons (which
+// are narrower than classic ones). Runs in a process of its own.
+WTEST(Theme, ThemeLibraryLoadedAfterOursGivesThemedButtons) {
+  WCHECK(GetModuleHandleA("uxtheme.dll") == nullptr);
+  // The block of the run before may live on in the desktop's process.
+  HANDLE mapping;
+  trv::SharedBlock* own = hk::CreateBlock(&mapping);
+  if (!own && (own = hk::OpenBlock())) hk::FillTestSettings(own);
+  WCHECK(own != nullptr);
+  if (!own) return;
+  Library lib;
+  WCHECK(GetModuleHandleA("uxtheme.dll") == nullptr);
+  typedef BOOL(WINAPI * IsAppThemedFn)();
+  auto isAppThemed =
+      reinterpret_cast<IsAppThemedFn>(GetProcAddress(LoadLibraryA("uxtheme.dll"), "IsAppThemed"));
+  WCHECK(isAppThemed && isAppThemed());  // the bench's prefix has a visual style
+  auto* block = static_cast<trv::SharedBlock*>(lib.install(lib.dll, 0));
+  WCHECK(block != nullptr);
+  if (!block) return;
+  HWND w = ShowPlainWindow("themed later");
+  WCHECK(PumpUntil([&] { return SlotOf(block, w) && SlotOf(block, w)->btnKind[0] == trv::BTN_TOPMOST; }));
+  if (WindowSlot* s = SlotOf(block, w)) WCHECK_EQ(s->rcButton[0].right - s->rcButton[0].left, GetSystemMetrics(SM_CXSIZE) - 4);
+  lib.release();
+  DestroyWindow(w);
+}
+
+namespace {
+
+// A thread with a window of its own that it serves until `hold` is set, then
+// serves no messages (as a thread waiting for the loader lock would) until
+// `resume` is set, then serves them again until `end`.
+struct WindowThread {
+  HANDLE hold = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE resume = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE end = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  volatile HWND window = nullptr;
+  HANDLE thread = nullptr;
+
+  WindowThread() { thread = CreateThread(nullptr, 0, Run, this, 0, nullptr); }
+  ~WindowThread() {
+    SetEvent(hold);
+    SetEvent(resume);
+    SetEvent(end);
+    WaitForSingleObject(thread, 10000);
+    for (HANDLE h : {thread, hold, resume, end}) CloseHandle(h);
+  }
+  static void ServeUntil(HANDLE event) {
+    while (MsgWaitForMultipleObjects(1, &event, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) Pump();
+  }
+  static DWORD WINAPI Run(LPVOID self) {
+    auto* t = static_cast<WindowThread*>(self);
+    HWND w = ShowPlainWindow("other thread");
+    t->window = w;
+    ServeUntil(t->hold);
+    WaitForSingleObject(t->resume, INFINITE);
+    ServeUntil(t->end);
+    DestroyWindow(w);
+    return 0;
+  }
+};
+
+bool RolledUp(trv::SharedBlock* b, HWND w) {
+  WindowSlot* s = SlotOf(b, w);
+  return s && s->nRolledHeight != 0 && HasRegion(w);
+}
+
+// An unload that waits on the thread that serves no messages holds the
+// loader lock, which that thread needs again to serve them: a hang for good.
+// It ends the test as a failure.
+struct Watch {
+  HANDLE started = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE unloaded = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+};
+
+DWORD WINAPI FailIfNotUnloaded(LPVOID param) {
+  auto* watch = static_cast<Watch*>(param);
+  SetEvent(watch->started);
+  if (WaitForSingleObject(watch->unloaded, 8000) == WAIT_OBJECT_0) return 0;
+  scn::Fail("FreeLibrary hangs");
+  TerminateProcess(GetCurrentProcess(), 1);
+  return 1;
+}
+
+}  // namespace
+
+// The library leaves this process by FreeLibrary once another process (the
+// harness) has taken its hooks away: under the loader lock it unrolls and
+// restores the windows of the unloading thread, takes only the property off
+// the window of a thread that serves no messages, sends it nothing, and
+// frees every slot of the process.
+WTEST(Unload, SweepTouchesOnlyTheUnloadingThreadsWindows) {
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, hk::kReadyEvent);
+  WCHECK(ready && WaitForSingleObject(ready, hk::kWaitMs) == WAIT_OBJECT_0);
+  HMODULE dll = LoadLibraryA(g_dllPath);
+  WCHECK(dll != nullptr);
+  trv::SharedBlock* block = hk::OpenBlock();
+  WCHECK(block != nullptr);
+  if (!dll || !block) return;
+
+  WindowThread other;
+  WCHECK(PumpUntil([&] { return other.window != nullptr; }));
+  HWND foreign = other.window;
+  HWND own = ShowPlainWindow("unloading thread");
+  for (HWND w : {own, foreign}) {
+    WCHECK(PumpUntil([&] { return SlotOf(block, w) && SlotOf(block, w)->active; }));
+    PostMessageA(w, WM_SYSCOMMAND, 0xD220, 0);
+    WCHECK(PumpUntil([&] { return RolledUp(block, w); }));
+  }
+  SetEvent(other.hold);
+
+  SetEvent(CreateEventA(nullptr, TRUE, FALSE, hk::kStopEvent));
+  WCHECK(PumpUntil([&] { return FindWindowA("TrvHookHarness", nullptr) == nullptr; }));
+  WCHECK(OwnSlots(block) == 2);  // the harness swept only its own
+
+  // Started before the unload: a new thread needs the loader lock to start.
+  Watch watch;
+  HANDLE watchdog = CreateThread(nullptr, 0, FailIfNotUnloaded, &watch, 0, nullptr);
+  WCHECK(WaitForSingleObject(watch.started, 5000) == WAIT_OBJECT_0);
+  FreeLibrary(dll);
+  SetEvent(watch.unloaded);
+  WCHECK(GetModuleHandleA(g_dllPath) == nullptr);
+  WCHECK_EQ(OwnSlots(block), 0);
+  WCHECK(!HasRegion(own));
+  WCHECK(!HasAddedMenuItems(own));
+  WCHECK_EQ(hk::PropertyOf(own), 0);
+  WCHECK(HasRegion(foreign));  // never sent to
+  WCHECK_EQ(hk::PropertyOf(foreign), 0);
+  SetEvent(other.resume);
+  WaitForSingleObject(watchdog, 10000);
+  for (HANDLE h : {watchdog, watch.started, watch.unloaded}) CloseHandle(h);
+  DestroyWindow(own);
+}
+
 int main(int argc, char** argv) {
-  if (argc < 2) return scn::Fail("usage: hook_attach <path of TrevixH.dll>");
+  if (argc < 2) return scn::Fail("usage: hook_attach <path of TrevixH.dll> [suite]");
   g_dllPath = argv[1];
   hk::ProgramFolder(g_folder);
-  return wtest::RunAll("Attach.");
+  return wtest::RunAll(argc > 2 ? (std::string(argv[2]) + ".").c_str() : "Attach.");
 }

@@ -2,7 +2,8 @@
 // outside: window properties and the slots in the shared block. Needs a
 // running hook_harness, whose stop event it sets at the end, or with
 // --trevix a running control program.
-//   hook_check [--trevix] <suite>...    (Kinds, Notepad, Exceptions, Slots, Junk)
+//   hook_check [--trevix] <suite>...    (Kinds, Notepad, Exceptions, Slots, Recent, Junk;
+//                                        Quit with --trevix)
 // Exit code 0 when every check held.
 #include <windows.h>
 
@@ -301,6 +302,35 @@ WTEST(Slots, FullTableStaleSlotsAndReuse) {
   WCHECK_EQ(hk::PropertyOf(over), -1);  // never looked at again
 }
 
+// Closing a window records its folder under mutex M (two windows closing at
+// once in two processes would interleave their moves of the list), waited
+// for as every wait on M: held elsewhere for good, the list stays as it is;
+// free, the folder comes in.
+WTEST(Recent, RecordingTakesMutexM) {
+  g_block->nMaxRecent = 8;
+  g_block->nRecent = 0;
+  char cwd[MAX_PATH];  // the fixture runs where we run
+  GetCurrentDirectoryA(sizeof cwd, cwd);
+  std::string folder = std::string(cwd) + (cwd[std::strlen(cwd) - 1] == '\\' ? "" : "\\");
+  HANDLE m = CreateMutexA(nullptr, FALSE, trv::kMutexSlots);
+  for (bool held : {true, false}) {
+    Fixture fx("plain");
+    HWND w = fx.Window("fx:plain");
+    WCHECK(w && WaitActive(w));
+    if (held) WCHECK(m && WaitForSingleObject(m, 5000) == WAIT_OBJECT_0);
+    PostMessageA(w, WM_CLOSE, 0, 0);
+    WCHECK(scn::WaitForWindowGone(w, hk::kWaitMs));
+    if (held) {
+      WCHECK_EQ(g_block->nRecent, 0);
+      ReleaseMutex(m);
+    } else {
+      WCHECK(hk::WaitFor([&] { return g_block->nRecent == 1; }, 5000));
+      WCHECK(folder == g_block->recentDirs[0]);
+    }
+  }
+  CloseHandle(m);
+}
+
 namespace {
 
 std::string FolderAfterNavMagic(HWND dlg, const char* transfer, size_t size) {
@@ -466,6 +496,34 @@ WTEST(Junk, NotepadKeepsWorkingOnARandomBlock) {
   WCHECK_EQ(code, 0u);
 }
 
+// A button kind the library does not know, pressed and released with the
+// cursor on it: nothing happens (no box in the host).
+WTEST(Junk, UnknownButtonKindDoesNothing) {
+  Fixture fx("plain");
+  HWND w = fx.Window("fx:plain");
+  WCHECK(w && WaitActive(w));
+  WindowSlot* s = SlotOf(w);
+  if (!s) return;
+  for (uint8_t kind : {uint8_t(5), uint8_t(200)}) {
+    s->btnKind[0] = kind;
+    s->nPressed = 0;
+    RECT r;
+    GetWindowRect(w, &r);
+    const trv::Rect32& b = s->rcButton[0];
+    POINT at = {r.left + (b.left + b.right) / 2, r.top + (b.top + b.bottom) / 2};
+    SetCursorPos(at.x, at.y);
+    PostMessageA(w, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+    PostMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(b.left, b.top));
+    scn::WindowQuery q;
+    q.processId = fx.process.id;
+    q.title = "Velmar";
+    HWND box = scn::WaitForTopWindow(q, 1500);
+    if (box) SendMessageTimeoutA(box, WM_COMMAND, IDOK, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
+    WCHECK(box == nullptr);
+    WCHECK(Answers(w));
+  }
+}
+
 // The block of a running control program once its hooks are in (it writes
 // its window into the block after installing them).
 trv::SharedBlock* WaitForControlProgram() {
@@ -475,6 +533,34 @@ trv::SharedBlock* WaitForControlProgram() {
     return b && b->hwndControl && IsWindow((HWND)(UINT_PTR)b->hwndControl);
   });
   return b && b->hwndControl ? b : nullptr;
+}
+
+bool HasRegion(HWND hwnd) {
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  int kind = GetWindowRgn(hwnd, rgn);
+  DeleteObject(rgn);
+  return kind != ERROR;
+}
+
+// With --trevix: the control program, told to quit, unrolls the windows
+// rolled up in other processes before it takes the hooks away (the library
+// stays loaded in those processes, and it leaves them under the loader lock).
+WTEST(Quit, RolledUpWindowsAreUnrolledFirst) {
+  Fixture fx("plain");
+  HWND w = fx.Window("fx:plain");
+  WCHECK(w && WaitActive(w));
+  PostMessageA(w, WM_SYSCOMMAND, 0xD220, 0);
+  WCHECK(hk::WaitFor([&] { return SlotOf(w) && SlotOf(w)->nRolledHeight != 0 && HasRegion(w); }));
+
+  char cwd[MAX_PATH];  // the program folder, where the script runs us
+  GetCurrentDirectoryA(sizeof cwd, cwd);
+  scn::Process quit;
+  WCHECK(scn::StartProcess(std::string("\"") + cwd + "\\Trevix.exe\" -quit", nullptr, &quit));
+  DWORD code = 1;
+  WCHECK(scn::WaitProcess(quit, hk::kWaitMs, &code));
+  scn::CloseProcess(quit);
+  WCHECK(hk::WaitFor([&] { return !HasRegion(w); }, 10000));
+  WCHECK(Answers(w));
 }
 
 int main(int argc, char** argv) {

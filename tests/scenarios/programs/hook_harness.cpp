@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
   auto* block = static_cast<trv::SharedBlock*>(install(dll, 0));
   if (!block) return scn::Fail("hook_harness: InstallMsgHooks returned null");
   HWND control = CreateControlWindow();
+  SetPropA(control, trv::kControlWindowProp, reinterpret_cast<HANDLE>(UINT_PTR(trv::kControlWindowMark)));
   block->hwndControl = hk::HandleValue(control);
   scn::Log("hook_harness: hooks installed, control window %p", (void*)control);
   SetEvent(ready);

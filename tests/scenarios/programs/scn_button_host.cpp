@@ -2,7 +2,9 @@
 // with the usual defaults (unless it exists), loads TrevixH.dll, installs the
 // hooks and shows one plain window of its own, whose system menu and window
 // region (which other processes cannot read under Wine) it reports on request.
-//   scn_button_host [--title T] [--dll PATH] [--size WxH]
+//   scn_button_host [--title T] [--dll PATH] [--size WxH] [--classic]
+// --classic: bNoXpStyle set in the block the host creates, so that its
+// buttons are drawn classic although the prefix has a visual style.
 // Messages to the window (from scn_button_probe):
 //   kMsgMenuState   -> bits of the added system-menu items (kMenu*)
 //   kMsgRegion      -> (width << 16 | height) of the window region, 0 none
@@ -27,12 +29,14 @@ struct Options {
   const char* title = "Button Host";
   const char* dll = "C:\\Trevalis\\TrevixH.dll";
   int width = 600, height = 400;
+  bool classic = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options* o) {
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--title") && i + 1 < argc) o->title = argv[++i];
     else if (!std::strcmp(argv[i], "--dll") && i + 1 < argc) o->dll = argv[++i];
+    else if (!std::strcmp(argv[i], "--classic")) o->classic = true;
     else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) {
       if (std::sscanf(argv[++i], "%dx%d", &o->width, &o->height) != 2) return false;
     } else return false;
@@ -114,7 +118,8 @@ HWND CreateHostWindow(const Options& o) {
 
 int main(int argc, char** argv) {
   Options o;
-  if (!ParseOptions(argc, argv, &o)) return scn::Fail("usage: scn_button_host [--title T] [--dll PATH] [--size WxH]");
+  if (!ParseOptions(argc, argv, &o))
+    return scn::Fail("usage: scn_button_host [--title T] [--dll PATH] [--size WxH] [--classic]");
 
   HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, trv::kBlockSize,
                                       trv::kMappingName);
@@ -122,6 +127,7 @@ int main(int argc, char** argv) {
   auto* block = mapping ? static_cast<trv::SharedBlock*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0)) : nullptr;
   if (!block) return scn::Fail("host: cannot create the shared block");
   if (!existed) hk::FillTestSettings(block);
+  if (o.classic) block->bNoXpStyle = 1;
 
   HMODULE dll = LoadLibraryA(o.dll);
   if (!dll) return scn::Fail("host: cannot load %s (error %lu)", o.dll, GetLastError());

@@ -10,6 +10,8 @@
 //   scn_button_probe post HWND syscommand ID|maximize|restore|place X Y W H|redraw|msgbox|quit
 //   scn_button_probe unroll HWND                   sends the unroll message, as the control program does
 //   scn_button_probe menu-press HWND X Y           presses a menu button while mutex R is held elsewhere
+//   scn_button_probe hold-menu-mutex MS            holds mutex R for MS milliseconds
+//   scn_button_probe menu-mutex-held               mutex R is held by another process (within 5 s)
 #include <windows.h>
 
 #include <cstdio>
@@ -406,6 +408,26 @@ int MenuPress(HWND hwnd, int x, int y) {
   return failures ? scn::Fail("%d menu press checks failed", failures) : 0;
 }
 
+int HoldMenuMutex(DWORD ms) {
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, trv::kMutexMenu);
+  if (!mutex || WaitForSingleObject(mutex, 5000) != WAIT_OBJECT_0) return scn::Fail("cannot take mutex R");
+  Sleep(ms);
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
+  return 0;
+}
+
+int MenuMutexHeld() {
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, trv::kMutexMenu);
+  bool held = mutex && hk::WaitFor([&] {
+    if (WaitForSingleObject(mutex, 0) == WAIT_TIMEOUT) return true;
+    ReleaseMutex(mutex);
+    return false;
+  }, 5000);
+  if (mutex) CloseHandle(mutex);
+  return held ? 0 : scn::Fail("mutex R is not held");
+}
+
 int NotepadOpen() {
   scn::WindowQuery q;
   q.className = "Notepad";
@@ -438,6 +460,8 @@ int main(int argc, char** argv) {
   if (cmd == "notepad-open") return NotepadOpen();
   if (cmd == "find" && argc == 3) return Find(argv[2]);
   if (cmd == "set") return Set(argc - 2, argv + 2);
+  if (cmd == "hold-menu-mutex" && argc == 3) return HoldMenuMutex(std::strtoul(argv[2], nullptr, 10));
+  if (cmd == "menu-mutex-held") return MenuMutexHeld();
   if (argc < 3) return scn::Fail("%s: which window?", cmd.c_str());
   HWND hwnd = ParseWindow(argv[2]);
   if (cmd == "layout") return Layout(hwnd, argc > 3 ? argv[3] : nullptr);

@@ -8,6 +8,7 @@
 //   request <text> [folder]           szTransfer = text, zero, folder; command 1014 with 9
 //   expect-item-text <text>           szTransfer holds the text of the inserted item
 //   expect-menu-lacks <target>        no entry of the compiled menu has this target
+//   expect-menu-has <target> <ms>     an entry of the compiled menu has this target (within ms)
 //   expect-compiles <n> <ms> [from to]  the menu is compiled n times within ms (after
 //                                     copying every file of folder <from> into <to> at once)
 //   tabs                              prints "TAB <n> <x> <y>": each tab's centre on the screen
@@ -144,16 +145,30 @@ int ExpectItemText(const char* text) {
   return have == text ? 0 : scn::Fail("the item reads \"%s\", expected \"%s\"", have.c_str(), text);
 }
 
-int ExpectMenuLacks(const char* target) {
+// Whether the compiled menu in the block has an entry with this target; -1: no menu.
+int MenuHas(const char* target) {
   std::unique_ptr<trv::SharedBlock> b(new trv::SharedBlock);
-  if (!scn::ReadSharedBlock(b.get())) return scn::Fail("no shared block");
+  if (!scn::ReadSharedBlock(b.get())) return -1;
   int32_t t = b->favPoolOffset;
-  if (t <= 0 || t >= trv::kFavMenuSize) return scn::Fail("no compiled menu");
+  if (t <= 0 || t >= trv::kFavMenuSize) return -1;
   const char* table = (const char*)b->favMenu + t;
   size_t size = trv::kFavMenuSize - t;
   for (size_t i = 10; i < size && table[i]; i += strnlen(table + i, size - i) + 1)
-    if (!std::strcmp(table + i, target)) return scn::Fail("the compiled menu still has %s", target);
+    if (!std::strcmp(table + i, target)) return 1;
   return 0;
+}
+
+int ExpectMenuLacks(const char* target) {
+  int has = MenuHas(target);
+  if (has < 0) return scn::Fail("no compiled menu");
+  return has ? scn::Fail("the compiled menu still has %s", target) : 0;
+}
+
+int ExpectMenuHas(const char* target, DWORD ms) {
+  for (DWORD start = GetTickCount();; Sleep(50)) {
+    if (MenuHas(target) == 1) return 0;
+    if (GetTickCount() - start > ms) return scn::Fail("the compiled menu lacks %s", target);
+  }
 }
 
 // Every compile zeroes the whole region first: a mark in its last byte,
@@ -418,6 +433,7 @@ int main(int argc, char** argv) {
   if (cmd == "request" && (argc == 3 || argc == 4)) return Request(argv[2], argc == 4 ? argv[3] : "");
   if (cmd == "expect-item-text" && argc == 3) return ExpectItemText(argv[2]);
   if (cmd == "expect-menu-lacks" && argc == 3) return ExpectMenuLacks(argv[2]);
+  if (cmd == "expect-menu-has" && argc == 4) return ExpectMenuHas(argv[2], std::strtoul(argv[3], nullptr, 10));
   if (cmd == "expect-compiles" && argc == 4) return ExpectCompiles(std::atoi(argv[2]), std::atoi(argv[3]), 0, 0);
   if (cmd == "expect-compiles" && argc == 6)
     return ExpectCompiles(std::atoi(argv[2]), std::atoi(argv[3]), argv[4], argv[5]);

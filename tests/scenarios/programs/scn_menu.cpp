@@ -6,15 +6,21 @@
 //   scn_menu compile                   writes the test favourites into the block
 //   scn_menu compile-large             the same with 1,000 favourites on three levels
 //   scn_menu time-menu TITLE|HWND RUNS click (SendInput) to Favourites menu on screen, in ms
-//   scn_menu control                   plays the control window until closed
+//   scn_menu control [decoy]           plays the control window until closed; a decoy
+//                                      ("menu decoy") lacks the control window's property
+//                                      and takes hwndControl, as a stale handle would name it
+//   scn_menu point-control TITLE       writes that window into hwndControl
 //   scn_menu recent [sort] [num] [fromwin] DIR...   sets the recent list and its options
 //   scn_menu notepad-dialog NAME [save]   opens notepad's Open (Save As) dialog with NAME in its box
 //   scn_menu explorer                  shows an Explorer-type fixture window until closed
+//   scn_menu expect-lbutton-up TITLE|HWND   the fixture's thread sees the left mouse button up
+//   scn_menu post-key TITLE|HWND VK    posts a key press (no input, so the thread's key state stays)
 //   scn_menu browse                    shows a browse-for-folder dialog; prints SELECTED
 //   scn_menu buttons TITLE|HWND        prints WINDOW, FAVORITES x y and RECENT x y
 //   scn_menu keys ITEMS KEY...         waits for a menu of ITEMS items, then types the keys
 //   scn_menu expect-dialog HWND FOLDER NAME
-//   scn_menu expect-command ID COUNT   the control window got command 1014 with ID COUNT times
+//   scn_menu expect-command ID COUNT [TITLE]   the control window (or the window TITLE) got
+//                                      command 1014 with ID (1241: the refresh) COUNT times
 //   scn_menu expect-transfer TEXT FOLDER
 //   scn_menu expect-text TITLE|HWND ID TEXT   a control of the window reads TEXT
 //   scn_menu expect-window TITLE       a window with this title appears
@@ -195,7 +201,7 @@ int RunLoop() {
   return 0;
 }
 
-int Control() {
+int Control(bool decoy) {
   trv::SharedBlock* b = Block();
   if (!b) return 1;
   WNDCLASSA wc = {};
@@ -204,15 +210,23 @@ int Control() {
   wc.lpszClassName = kControlClass;
   RegisterClassA(&wc);
   // Visible, clear of the windows under test: fixed commands bring it forward.
-  HWND w = CreateWindowExA(0, kControlClass, "menu control", WS_OVERLAPPEDWINDOW, 780, 600, 200, 100, nullptr,
-                           nullptr, wc.hInstance, nullptr);
+  HWND w = CreateWindowExA(0, kControlClass, decoy ? "menu decoy" : "menu control", WS_OVERLAPPEDWINDOW,
+                           decoy ? 560 : 780, 600, 200, 100, nullptr, nullptr, wc.hInstance, nullptr);
+  if (!decoy) SetPropA(w, trv::kControlWindowProp, reinterpret_cast<HANDLE>(UINT_PTR(trv::kControlWindowMark)));
   b->hwndControl = hk::HandleValue(w);
   ShowWindow(w, SW_SHOW);
   scn::Log("CONTROL %p", static_cast<void*>(w));
   return RunLoop();
 }
 
-HWND ControlWindow() { return FindWindowA(kControlClass, nullptr); }
+HWND ControlWindow() { return FindWindowA(kControlClass, "menu control"); }
+
+int PointControl(HWND w) {
+  trv::SharedBlock* b = Block();
+  if (!b || !w) return scn::Fail("point-control: no block or no window");
+  b->hwndControl = hk::HandleValue(w);
+  return 0;
+}
 
 // --- Recent list -------------------------------------------------------------------
 
@@ -281,8 +295,11 @@ int NotepadDialog(const char* name, bool save) {
   return PrintButtons(dialog);
 }
 
+constexpr UINT kAskLButtonDown = WM_APP + 2;  // answered by the fixture windows
+
 LRESULT CALLBACK FixtureProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_DESTROY) PostQuitMessage(0);
+  if (msg == kAskLButtonDown) return (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
@@ -420,13 +437,18 @@ int ExpectDialog(HWND dialog, const char* folder, const char* name) {
   return ok ? 0 : scn::Fail("the dialog should show %s with \"%s\" in its box", folder, name);
 }
 
-int ExpectCommand(long id, int count) {
-  HWND control = ControlWindow();
+int ExpectCommand(long id, int count, HWND control) {
   if (!control) return scn::Fail("no control window");
   DWORD_PTR n = 0;
-  hk::WaitFor([&] {
+  auto counted = [&] {
     return SendMessageTimeoutA(control, kAskCommandCount, 0, id, SMTO_NORMAL, 2000, &n) && int(n) == count;
-  }, 5000);
+  };
+  // A command that must not come is given time to show (sent messages
+  // overtake posted ones).
+  if (count == 0)
+    hk::WaitFor([&] { return !counted(); }, 1500);
+  else
+    hk::WaitFor(counted, 5000);
   scn::Log("control: command %ld came %d times", id, int(n));
   return int(n) == count ? 0 : scn::Fail("command %ld came %d times, wanted %d", id, int(n), count);
 }
@@ -547,6 +569,15 @@ int ExpectNoMenu(HWND window) {
   return 0;
 }
 
+// A menu opened without the mouse must leave the thread's keyboard state as
+// it was: no left button held that the user never pressed.
+int ExpectLButtonUp(HWND window) {
+  DWORD_PTR down = 1;
+  if (!window || !SendMessageTimeoutA(window, kAskLButtonDown, 0, 0, SMTO_NORMAL, 5000, &down))
+    return scn::Fail("expect-lbutton-up: the window does not answer");
+  return down ? scn::Fail("the window's thread sees the left button held") : 0;
+}
+
 int ExpectFile(const char* path) {
   if (hk::WaitFor([&] { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }, 10000)) return 0;
   return scn::Fail("no file %s", path);
@@ -633,7 +664,8 @@ int main(int argc, char** argv) {
   if (cmd == "compile") return Compile();
   if (cmd == "compile-large") return CompileLarge();
   if (cmd == "time-menu" && argc == 4) return TimeMenu(FindByTitleOrHandle(argv[2]), std::atoi(argv[3]));
-  if (cmd == "control") return Control();
+  if (cmd == "control") return Control(argc == 3 && !std::strcmp(argv[2], "decoy"));
+  if (cmd == "point-control" && argc == 3) return PointControl(FindByTitleOrHandle(argv[2]));
   if (cmd == "recent") return SetRecent(argc - 2, argv + 2);
   if (cmd == "notepad-dialog" && (argc == 3 || argc == 4))
     return NotepadDialog(argv[2], argc == 4 && !std::strcmp(argv[3], "save"));
@@ -642,7 +674,8 @@ int main(int argc, char** argv) {
   if (cmd == "buttons" && argc == 3) return PrintButtons(FindByTitleOrHandle(argv[2]));
   if (cmd == "keys" && argc >= 3) return Keys(std::atoi(argv[2]), argc - 3, argv + 3);
   if (cmd == "expect-dialog" && argc == 5) return ExpectDialog(ParseWindow(argv[2]), argv[3], argv[4]);
-  if (cmd == "expect-command" && argc == 4) return ExpectCommand(std::atol(argv[2]), std::atoi(argv[3]));
+  if (cmd == "expect-command" && (argc == 4 || argc == 5))
+    return ExpectCommand(std::atol(argv[2]), std::atoi(argv[3]), argc == 5 ? FindByTitleOrHandle(argv[4]) : ControlWindow());
   if (cmd == "expect-text" && argc == 5) return ExpectText(FindByTitleOrHandle(argv[2]), std::atoi(argv[3]), argv[4]);
   if (cmd == "expect-transfer" && argc == 4) return ExpectTransfer(argv[2], argv[3]);
   if (cmd == "expect-window" && argc == 3) return FindByTitleOrHandle(argv[2]) ? 0 : scn::Fail("no window %s", argv[2]);
@@ -656,6 +689,9 @@ int main(int argc, char** argv) {
   if (cmd == "slot-edit" && argc == 4) return SlotEdit(FindByTitleOrHandle(argv[2]), argv[3]);
   if (cmd == "expect-file" && argc == 3) return ExpectFile(argv[2]);
   if (cmd == "expect-no-file" && argc == 3) return ExpectNoFile(argv[2]);
+  if (cmd == "post-key" && argc == 4)
+    return PostMessageA(FindByTitleOrHandle(argv[2]), WM_KEYDOWN, std::strtoul(argv[3], nullptr, 0), 1) ? 0 : 1;
+  if (cmd == "expect-lbutton-up" && argc == 3) return ExpectLButtonUp(FindByTitleOrHandle(argv[2]));
   if (cmd == "close" && argc == 3) return Close(FindByTitleOrHandle(argv[2]), false);
   if (cmd == "accept" && argc == 3) return Close(FindByTitleOrHandle(argv[2]), true);
   if (cmd == "mark" && argc == 3) return Mark(argv[2]);

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# A closing window records its folder in the recent list under mutex M: held
+# elsewhere for good, the list stays unchanged; free, the folder comes in.
+set -uo pipefail
+source "$(dirname "$0")/lib/scenario.sh"
+
+bench_start
+cd "$BENCH_C/Trevalis"
+
+bench_wine_bg "$(scn_program hook_harness)" 'C:\Trevalis\TrevixH.dll'
+harness=$BENCH_BG_PID
+
+bench_wine "$(scn_program hook_check)" Recent || scn_fail "recent checks failed"
+bench_wait "$harness" 20 || scn_fail "the harness did not release the hooks cleanly (exit $?)"
+scn_pass
