@@ -124,3 +124,7 @@ void ApplyDetailsView(trv::WindowSlot* slot);   // WM_INITDIALOG, and at the end
 void ResizeFileDialog(trv::WindowSlot* slot);   // WM_INITDIALOG, after ApplyDetailsView, unless SF_BROWSE
 void ClickSortColumn(HWND view, HWND list);
 void SizeColumnsAfterCommand(trv::WindowSlot* slot, WPARAM wParam);  // WM_COMMAND
+
+// The rectangle and work area of the monitor that holds most of the window
+// (Monitor.cpp); false where the system has no monitor functions.
+bool WindowMonitor(HWND hwnd, trv::Rect32* monitor, trv::Rect32* work);

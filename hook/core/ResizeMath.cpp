@@ -12,6 +12,18 @@ int32_t Scaled(int32_t start, int32_t extent, int percent) {
   return int32_t(v);
 }
 
+int64_t Span(int32_t from, int32_t to) { return int64_t(to) - from; }
+
+// Moves [lo, hi) so that it ends at most at `last` and then starts at least
+// at `first`; a span wider than the room keeps its start at `first`.
+void ShiftInto(int32_t* lo, int32_t* hi, int32_t first, int32_t last) {
+  int64_t shift = 0;
+  if (*hi > last) shift = int64_t(last) - *hi;
+  if (*lo + shift < first) shift = int64_t(first) - *lo;
+  *lo = int32_t(*lo + shift);
+  *hi = int32_t(*hi + shift);
+}
+
 }  // namespace
 
 DialogLimits LimitsFromBlock(const SharedBlock* b) {
@@ -40,6 +52,26 @@ Rect32 LimitDialogRect(Rect32 r, const DialogLimits& limits) {
     r.left -= excess;
     r.right -= excess;
   }
+  return r;
+}
+
+Rect32 FitDialogToMonitor(Rect32 r, const Rect32& monitor, const Rect32& work) {
+  int32_t bottom = work.bottom;
+  if (int64_t(monitor.bottom) - 32 < bottom) bottom = monitor.bottom - 32;
+  int64_t roomX = Span(work.left, work.right), roomY = Span(work.top, bottom);
+  if (Span(monitor.left, monitor.right) <= 0 || Span(monitor.top, monitor.bottom) <= 0 || roomX <= 0 ||
+      roomY <= 0)
+    return r;
+  // As the block's limits are taken from the primary screen (95 %, less 32).
+  int64_t cxMax = Span(monitor.left, monitor.right) * 95 / 100;
+  int64_t cyMax = Span(monitor.top, monitor.bottom) * 95 / 100 - 32;
+  if (cxMax > roomX) cxMax = roomX;
+  if (cyMax > roomY) cyMax = roomY;
+  if (cyMax < 1) cyMax = 1;
+  if (Span(r.left, r.right) > cxMax) r.right = int32_t(r.left + cxMax);
+  if (Span(r.top, r.bottom) > cyMax) r.bottom = int32_t(r.top + cyMax);
+  ShiftInto(&r.top, &r.bottom, work.top, bottom);
+  ShiftInto(&r.left, &r.right, work.left, work.right);
   return r;
 }
 
