@@ -22,6 +22,7 @@
 #include "ShellOpen.h"
 #include "TrayFavoritesMenu.h"
 #include "VelmarApp.h"
+#include "WindowReopen_win.h"
 #include "dialogs/TrevixDlg_ids.h"
 #include "resource_ids.h"
 
@@ -247,8 +248,12 @@ void CTrevixDlg::ShowPage(int index) {
   SetFocus(pages_[index]->hwnd());
 }
 
+// Where it was, unless the monitor it was on has gone meanwhile; a minimised
+// window has its place only once restored.
 void CTrevixDlg::ShowWindowInFront() {
+  KeepOnAMonitor(hwnd());
   ShowWindow(hwnd(), SW_RESTORE);
+  KeepOnAMonitor(hwnd());
   ShowWindow(hwnd(), SW_SHOW);
   SetForegroundWindow(hwnd());
 }

@@ -1,5 +1,7 @@
 #include "ResizeMath.h"
 
+#include "ScreenFit.h"
+
 namespace trv {
 
 namespace {
@@ -13,16 +15,6 @@ int32_t Scaled(int32_t start, int32_t extent, int percent) {
 }
 
 int64_t Span(int32_t from, int32_t to) { return int64_t(to) - from; }
-
-// Moves [lo, hi) so that it ends at most at `last` and then starts at least
-// at `first`; a span wider than the room keeps its start at `first`.
-void ShiftInto(int32_t* lo, int32_t* hi, int32_t first, int32_t last) {
-  int64_t shift = 0;
-  if (*hi > last) shift = int64_t(last) - *hi;
-  if (*lo + shift < first) shift = int64_t(first) - *lo;
-  *lo = int32_t(*lo + shift);
-  *hi = int32_t(*hi + shift);
-}
 
 }  // namespace
 
@@ -70,9 +62,7 @@ Rect32 FitDialogToMonitor(Rect32 r, const Rect32& monitor, const Rect32& work) {
   if (cyMax < 1) cyMax = 1;
   if (Span(r.left, r.right) > cxMax) r.right = int32_t(r.left + cxMax);
   if (Span(r.top, r.bottom) > cyMax) r.bottom = int32_t(r.top + cyMax);
-  ShiftInto(&r.top, &r.bottom, work.top, bottom);
-  ShiftInto(&r.left, &r.right, work.left, work.right);
-  return r;
+  return MoveInside(r, Rect32{work.left, work.top, work.right, bottom});
 }
 
 }  // namespace trv

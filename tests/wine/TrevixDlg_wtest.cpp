@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -257,6 +258,68 @@ WTEST(ControlWindow, HeaderPanelAndMinimumSize) {
   ClientToScreen(f.hwnd(), &corner);
   WCHECK_EQ(SendMessageA(f.hwnd(), WM_NCHITTEST, 0, MAKELPARAM(corner.x, corner.y)),
             HTBOTTOMRIGHT);
+}
+
+namespace {
+
+struct MonitorList {
+  RECT work[8];
+  int count = 0;
+  int primary = -1;
+};
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM context) {
+  auto* list = reinterpret_cast<MonitorList*>(context);
+  MONITORINFO mi;
+  mi.cbSize = sizeof mi;
+  if (list->count < 8 && GetMonitorInfoA(monitor, &mi)) {
+    if (mi.dwFlags & MONITORINFOF_PRIMARY) list->primary = list->count;
+    list->work[list->count++] = mi.rcWork;
+  }
+  return TRUE;
+}
+
+bool Inside(const RECT& r, const RECT& area) {
+  return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
+}
+
+}  // namespace
+
+// Run on a desktop of several monitors too (the two-monitor scenario does):
+// the window comes back on each monitor it was left on.
+WTEST(ControlWindow, ReopensWhereItWasElseOnThePrimary) {
+  ControlFixture f;
+  MonitorList monitors;
+  EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&monitors));
+  WCHECK(monitors.count >= 1 && monitors.primary >= 0);
+  if (monitors.primary < 0) return;
+  std::printf("  %d monitor(s)\n", monitors.count);
+  f.Command(ID_TRAY_SHOW);
+  RECT shown = WindowRect(f.hwnd());
+  int w = shown.right - shown.left, h = shown.bottom - shown.top;
+  for (int i = 0; i < monitors.count; ++i) {
+    const RECT& work = monitors.work[i];
+    int x = work.left + 10, y = work.top + 10;
+    SetWindowPos(f.hwnd(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    f.Command(IDC_HIDE_BUTTON);
+    f.Command(ID_TRAY_SHOW);
+    RECT again = WindowRect(f.hwnd());
+    WCHECK(IsWindowVisible(f.hwnd()));
+    WCHECK_EQ(again.left, x);
+    WCHECK_EQ(again.top, y);
+  }
+  // Left where no monitor is now (the one it was on was taken away): it
+  // shows again on the primary monitor, whole and with its size.
+  for (const POINT& gone : {POINT{-30000, -30000}, POINT{30000, 200}}) {
+    f.Command(IDC_HIDE_BUTTON);
+    SetWindowPos(f.hwnd(), nullptr, gone.x, gone.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    f.Command(trv::CMD_FROM_HOOK, 2);
+    RECT back = WindowRect(f.hwnd());
+    WCHECK(IsWindowVisible(f.hwnd()));
+    WCHECK(Inside(back, monitors.work[monitors.primary]));
+    WCHECK_EQ(back.right - back.left, w);
+    WCHECK_EQ(back.bottom - back.top, h);
+  }
 }
 
 WTEST(ControlWindow, DeactivationLogsTheNewFolderOnce) {
