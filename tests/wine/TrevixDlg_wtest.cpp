@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -299,7 +300,9 @@ WTEST(ControlWindow, ReopensWhereItWasElseOnThePrimary) {
   int w = shown.right - shown.left, h = shown.bottom - shown.top;
   for (int i = 0; i < monitors.count; ++i) {
     const RECT& work = monitors.work[i];
-    int x = work.left + 10, y = work.top + 10;
+    // 10 pixels in from the corner where the window fits, else at the corner.
+    int x = work.left + std::max(0L, std::min(10L, work.right - work.left - w));
+    int y = work.top + std::max(0L, std::min(10L, work.bottom - work.top - h));
     SetWindowPos(f.hwnd(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     f.Command(IDC_HIDE_BUTTON);
     f.Command(ID_TRAY_SHOW);
