@@ -184,6 +184,7 @@ bench_display() {
   export DISPLAY=":$n"
   [ -n "${BENCH_MONITORS:-}" ] || return 0
 
+  command -v Xephyr >/dev/null || bench_die "Xephyr is missing (scripts/setup.sh installs it)"
   local args=() m
   for m in $BENCH_MONITORS; do
     [[ "$m" =~ ^([0-9]+x[0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || bench_die "bad monitor $m in BENCH_MONITORS"
