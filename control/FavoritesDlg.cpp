@@ -373,8 +373,8 @@ void CFavoritesDlg::AddFavorite() {
     SetStatus(IDS_STATUS_NOT_ADDED);
     return;
   }
-  tree_.CreateFavorite(dialog.name, dialog.target, Selected());
-  SetStatus(IDS_STATUS_ADDED);
+  bool added = tree_.CreateFavorite(dialog.name, dialog.target, Selected()) != nullptr;
+  SetStatus(added ? IDS_STATUS_ADDED : IDS_STATUS_NOT_ADDED);
 }
 
 void CFavoritesDlg::NewSubmenu() {

@@ -94,6 +94,19 @@ void FavoritesStore::ReportMoveFailed() {
               MB_OK | MB_ICONSTOP);
 }
 
+void FavoritesStore::ReportLostCharacters(const std::string& target) {
+  HWND owner = tree_ ? GetParent(tree_) : nullptr;
+  std::string text = framework::LoadResString(IDS_NAME_NOT_IN_CODE_PAGE) + "\n\n" + target;
+  MessageBoxA(owner ? owner : tree_, text.c_str(), nullptr, MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
+}
+
+bool FavoritesStore::RefuseLostCharacters(const std::string& target) {
+  if (!HasLostCharacters(target)) return false;
+  ReportLostCharacters(target);
+  Fail(StoreError::kLostCharacters);
+  return true;
+}
+
 void FavoritesStore::CompileIfBlock() {
   if (block_ && *block_) CompileFavoritesMenu(*this, *block_);
 }
@@ -422,6 +435,7 @@ HTREEITEM FavoritesStore::CreateFavorite(const std::string& name, const std::str
     Fail(StoreError::kBadRequest);
     return nullptr;
   }
+  if (RefuseLostCharacters(target)) return nullptr;
   int kind = IsFolder(target.c_str()) ? FAV_FOLDER : (Exists(target) ? FAV_FILE : FAV_TEXT);
   Placement place;
   if (!PlaceInto(selected, &place)) return nullptr;
@@ -522,6 +536,7 @@ bool FavoritesStore::EditItem(HTREEITEM item, const std::string& newName,
       newTarget.size() > kMaxPathChars ||
       !(old.kind == FAV_FOLDER || old.kind == FAV_FILE || old.kind == FAV_TEXT))
     return Fail(StoreError::kBadRequest);
+  if (RefuseLostCharacters(newTarget)) return false;
 
   int kind = IsFolder(newTarget.c_str()) ? FAV_FOLDER : (Exists(newTarget) ? FAV_FILE : FAV_TEXT);
   std::string oldPath, folder;

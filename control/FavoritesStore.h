@@ -6,7 +6,7 @@
 // they were and tells why through lastError().
 //
 // The favourites tree control builds on this class: it overrides
-// EnableChangeWatch (its folder watcher) and may override ReportMoveFailed.
+// EnableChangeWatch (its folder watcher) and may override the Report functions.
 // Operations run on the UI thread; COM must be initialised there (shortcuts
 // are shell-link objects).
 //
@@ -33,6 +33,7 @@ enum class StoreError {
   kLevelFull,      // the level already holds 256 items
   kPathTooLong,    // a path would pass 259 characters
   kBadRequest,     // empty label, the root, a kind the operation does not take
+  kLostCharacters, // the target holds characters the ANSI code page could not represent
 };
 
 class FavoritesStore {
@@ -79,6 +80,7 @@ class FavoritesStore {
   // A favourite for target: a folder or file shortcut when target exists,
   // else a text favourite. Into `selected` when it is a submenu, else after it.
   // A taken shortcut name gets " 1", " 2", ... on disk and in its label.
+  // A target with characters the code page lost is refused (ReportLostCharacters).
   HTREEITEM CreateFavorite(const std::string& name, const std::string& target, HTREEITEM selected);
 
   // The item keeps its number; the menu shows the new label at the next compile.
@@ -87,7 +89,8 @@ class FavoritesStore {
   // TVI_LAST); the caller renumbers newParent. Returns the moved item (a new
   // handle), or null after telling the user (ReportMoveFailed).
   HTREEITEM MoveItem(HTREEITEM newParent, HTREEITEM item, HTREEITEM insertAfter);
-  // New label and target of a shortcut or text favourite; its kind follows the target.
+  // New label and target of a shortcut or text favourite; its kind follows
+  // the target, refused as by CreateFavorite.
   bool EditItem(HTREEITEM item, const std::string& newName, const std::string& newTarget);
   // To the Recycle Bin; a submenu with everything in it.
   bool DeleteItem(HTREEITEM item);
@@ -105,6 +108,10 @@ class FavoritesStore {
   virtual void EnableChangeWatch(bool on) {}
   // A move failed: message box with string 32774 and the stop icon.
   virtual void ReportMoveFailed();
+  // A target refused for characters the code page lost: message box naming it.
+  virtual void ReportLostCharacters(const std::string& target);
+  // True (and the user told) when the target holds characters the code page lost.
+  bool RefuseLostCharacters(const std::string& target);
 
  private:
   // Keeps the watcher off while alive; nested pauses switch it once.
