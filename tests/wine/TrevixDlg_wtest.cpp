@@ -210,6 +210,29 @@ WTEST(ControlWindow, FavoriteRequestsThroughTheTransferArea) {
   WCHECK_STR(f.TopLabels().c_str(), "Projects|");
 }
 
+namespace {
+
+// Every control of every page lies inside its page.
+bool PagesWhole(ControlFixture& f) {
+  bool whole = true;
+  for (int tab = 1; tab <= f.dlg.PageCount(); ++tab) {
+    HWND page = f.dlg.PageOnTab(tab)->hwnd();
+    RECT client;
+    GetClientRect(page, &client);
+    for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      RECT r = ChildRect(page, c);
+      if (r.left < 0 || r.top < 0 || r.right > client.right || r.bottom > client.bottom) {
+        std::printf("  page %d: control %d ends at %ld,%ld beyond %ld,%ld\n", tab, GetDlgCtrlID(c), r.right,
+                    r.bottom, client.right, client.bottom);
+        whole = false;
+      }
+    }
+  }
+  return whole;
+}
+
+}  // namespace
+
 WTEST(ControlWindow, HeaderPanelAndMinimumSize) {
   ControlFixture f;
   ShowWindow(f.hwnd(), SW_SHOWNA);
@@ -227,22 +250,26 @@ WTEST(ControlWindow, HeaderPanelAndMinimumSize) {
   WCHECK_EQ(narrow.left, before.left);
   WCHECK_EQ(ChildRect(f.hwnd(), f.Item(IDC_PAGE_TABS)).left, 2);
 
-  // Smallest size without the panel: 6 exit buttons wide, 16 high below the tabs.
+  // Smallest size without the panel: at least 6 exit buttons wide and 16
+  // high below the tabs, and every page whole, however large the font.
   RECT exitButton = ChildRect(f.hwnd(), f.Item(IDC_EXIT_BUTTON));
   int buttonWidth = exitButton.right - exitButton.left;
   int buttonHeight = exitButton.bottom - exitButton.top;
   SetWindowPos(f.hwnd(), nullptr, 0, 0, 50, 50, SWP_NOMOVE | SWP_NOZORDER);
   RECT small = WindowRect(f.hwnd());
-  WCHECK_EQ(small.right - small.left, 6 * buttonWidth);
-  WCHECK_EQ(small.bottom - small.top, tabs.top + 16 * buttonHeight + 8);
+  WCHECK(small.right - small.left >= 6 * buttonWidth);
+  WCHECK(small.bottom - small.top >= tabs.top + 16 * buttonHeight + 8);
+  WCHECK(PagesWhole(f));
+  int narrowWidth = small.right - small.left;
 
   // With the panel the minimum width grows by the panel and 3 pixels.
   f.Command(IDC_HEADER_TOGGLE);
   WCHECK_STR(Text(toggle).c_str(), "<<");
   SetWindowPos(f.hwnd(), nullptr, 0, 0, 50, 50, SWP_NOMOVE | SWP_NOZORDER);
   small = WindowRect(f.hwnd());
-  WCHECK_EQ(small.right - small.left, 6 * buttonWidth + (headerWidth - 6) + 3);
+  WCHECK(small.right - small.left >= narrowWidth + (headerWidth - 6) + 3);
   WCHECK_EQ(ChildRect(f.hwnd(), f.Item(IDC_PAGE_TABS)).left, headerWidth);
+  WCHECK(PagesWhole(f));
 
   // A larger size is taken as asked; the buttons end 2 pixels from the right.
   SetWindowPos(f.hwnd(), nullptr, 0, 0, 900, 600, SWP_NOMOVE | SWP_NOZORDER);
