@@ -15,7 +15,7 @@ extern HHOOK g_hookDebug;
 extern HINSTANCE g_module;
 extern trv::SharedBlock* g_block;   // null: this copy stays passive
 extern bool g_win9x;
-extern bool g_themed;
+extern bool g_themed;               // also taken again at each change of look
 extern ATOM g_atom;                 // window property name, MAKEINTATOM(g_atom)
 extern HANDLE g_mutexSlots;         // mutex M
 extern HANDLE g_mutexMenu;          // mutex R
@@ -27,6 +27,11 @@ constexpr UINT ID_SYS_TOPMOST = 0xD210;
 constexpr UINT ID_SYS_ROLLUP = 0xD220;
 
 inline HWND SlotWindow(const trv::WindowSlot* s) { return (HWND)(UINT_PTR)s->hwnd; }
+
+// A change of look (WM_THEMECHANGED, HookMain.cpp): the themed flag is taken
+// again and the kept button images of the old look are dropped, so that the
+// buttons are drawn in the new look at the next repaint.
+void ThemeChanged();
 
 // The exports (HookMain.cpp).
 extern "C" {

@@ -103,6 +103,12 @@ bool Active() { return g_block && g_atom && g_hookCallWndRet; }
 
 }  // namespace
 
+void ThemeChanged() {
+  g_themed = TakeThemedFlag();
+  ForgetThemedParts();
+  ForgetClassicButtons();
+}
+
 extern "C" {
 
 void* WINAPI InstallMsgHooks(HINSTANCE, DWORD) {
@@ -161,6 +167,9 @@ LRESULT WINAPI CallWndRetProc(int code, WPARAM wParam, LPARAM lParam) {
 
 LRESULT WINAPI GetMsgProc(int code, WPARAM wParam, LPARAM lParam) {
   MSG* msg = reinterpret_cast<MSG*>(lParam);
+  // A change of look may come posted (Wine posts it) as well as sent.
+  if (code == HC_ACTION && wParam == PM_REMOVE && msg && msg->message == WM_THEMECHANGED && Active())
+    ThemeChanged();
   if (code == HC_ACTION && wParam == PM_REMOVE && msg && msg->hwnd && Active() && OnQueuedMessage(msg))
     return 1;
   return CallNextHookEx(g_hookGetMsg, code, wParam, lParam);

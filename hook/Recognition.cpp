@@ -372,7 +372,7 @@ void HandleWindowMessage(WindowSlot* s, UINT msg, WPARAM wParam, LPARAM lParam) 
 
 void OnWindowMessage(const CWPRETSTRUCT* m) {
   HWND hwnd = m->hwnd;
-  if (m->message == WM_THEMECHANGED) ForgetThemedParts();  // kept images of the old style go
+  if (m->message == WM_THEMECHANGED) ThemeChanged();  // drawn in the new look; kept images of the old go
   if (m->message == WM_SYSCOLORCHANGE) ForgetClassicButtons();  // and of the old colours
   if (m->message == WM_DISPLAYCHANGE) ForgetScreenDepth();
   if (!hwnd || !IsDispatchedMessage(m->message, m->wParam, m->lParam)) return;
