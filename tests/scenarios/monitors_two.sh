@@ -9,6 +9,8 @@ set -uo pipefail
 BENCH_MONITORS="1024x768+800+0 800x600+0+100 640x480+1824+288"
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
+# Trevix (or the control stand-in) stays up through the whole scenario.
+BENCH_TIMEOUT=240
 
 mon() {
   bench_wine "$(scn_program scn_monitors)" "$@"

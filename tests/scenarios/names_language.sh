@@ -13,6 +13,8 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
+# Trevix (or the control stand-in) stays up through the whole scenario.
+BENCH_TIMEOUT=240
 
 bench_start
 cd "$BENCH_C/Trevalis" || bench_die "no program folder"

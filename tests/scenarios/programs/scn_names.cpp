@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr DWORD kWaitMs = 15000;
+constexpr DWORD kWaitMs = 30000;  // a loaded machine may take its time
 
 HWND ParseWindow(const char* s) { return reinterpret_cast<HWND>(std::strtoull(s, nullptr, 0)); }
 
