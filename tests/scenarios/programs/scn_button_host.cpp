@@ -151,7 +151,8 @@ HWND CreateHostWindow(const Options& o) {
 
 int main(int argc, char** argv) {
   Options o;
-  if (!ParseOptions(argc, argv, &o)) return scn::Fail("usage: scn_button_host [--title T] [--dll PATH] [--size WxH] [--themed]");
+  if (!ParseOptions(argc, argv, &o))
+    return scn::Fail("usage: scn_button_host [--title T] [--dll PATH] [--size WxH] [--themed]");
 
   HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, trv::kBlockSize,
                                       trv::kMappingName);

@@ -32,8 +32,9 @@ struct Monitor {
 BOOL CALLBACK AddMonitor(HMONITOR m, HDC, LPRECT, LPARAM context) {
   MONITORINFO mi;
   mi.cbSize = sizeof mi;
-  if (GetMonitorInfoA(m, &mi))
-    reinterpret_cast<std::vector<Monitor>*>(context)->push_back({mi.rcMonitor, mi.rcWork, (mi.dwFlags & MONITORINFOF_PRIMARY) != 0});
+  if (!GetMonitorInfoA(m, &mi)) return TRUE;
+  bool primary = (mi.dwFlags & MONITORINFOF_PRIMARY) != 0;
+  reinterpret_cast<std::vector<Monitor>*>(context)->push_back({mi.rcMonitor, mi.rcWork, primary});
   return TRUE;
 }
 
