@@ -338,6 +338,7 @@ void CDragTreeCtrl::HandleDrop(const std::vector<std::string>& paths) {
 // The new item, or null when nothing could be made of the path.
 HTREEITEM CDragTreeCtrl::AddDroppedPath(const std::string& path, HTREEITEM parent,
                                         HTREEITEM after, const std::string& folder) {
+  if (RefuseLostCharacters(path)) return nullptr;
   trv::FavTree t(tree());
   std::string name = FileName(path);
   std::string stem;

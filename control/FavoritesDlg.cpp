@@ -174,6 +174,7 @@ int CFavoritesDlg::Ask(const std::string& text, UINT type) {
 }
 
 void CFavoritesDlg::ReportFailure(UINT what) {
+  if (tree_.lastError() == trv::StoreError::kLostCharacters) return;  // the store has told the user
   std::string text = framework::LoadResString(what);
   if (UINT reason = ReasonText(tree_.lastError()))
     text += "\n\n" + framework::LoadResString(reason);

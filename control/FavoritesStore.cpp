@@ -109,12 +109,14 @@ bool FavoritesStore::ConfirmPermanentDelete(const std::string& label) {
   HWND owner = tree_ ? GetParent(tree_) : nullptr;
   char caption[256] = "";
   if (owner) GetWindowTextA(GetAncestor(owner, GA_ROOT), caption, sizeof caption);
-  std::string text = "\"" + label + "\"\n\n" + framework::LoadResString(IDS_CONFIRM_PERMANENT_DELETE);
+  std::string text = "\"" + label + "\"
+
+" + framework::LoadResString(IDS_CONFIRM_PERMANENT_DELETE);
   return MessageBoxA(owner, text.c_str(), caption,
                      MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SETFOREGROUND) == IDYES;
 }
 
-bool FavoritesStore::HasRecycleBin() const { return RecycleBinTakes((root_ + "\\").c_str()) != 0; }
+bool FavoritesStore::HasRecycleBin() const { return RecycleBinTakes((root_ + "\").c_str()) != 0; }
 
 bool FavoritesStore::Delete(const std::string& path, const std::string& label) {
   if (RecycleBinTakes(path.c_str()))
@@ -126,6 +128,21 @@ bool FavoritesStore::Delete(const std::string& path, const std::string& label) {
 bool FavoritesStore::CleanUp(const std::string& path) {
   if (!RecycleBinTakes(path.c_str())) return true;
   return RecycleOrMove(path.c_str(), nullptr) != 0;
+}
+
+void FavoritesStore::ReportLostCharacters(const std::string& target) {
+  HWND owner = tree_ ? GetParent(tree_) : nullptr;
+  std::string text = framework::LoadResString(IDS_NAME_NOT_IN_CODE_PAGE) + "
+
+" + target;
+  MessageBoxA(owner ? owner : tree_, text.c_str(), nullptr, MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
+}
+
+bool FavoritesStore::RefuseLostCharacters(const std::string& target) {
+  if (!HasLostCharacters(target)) return false;
+  ReportLostCharacters(target);
+  Fail(StoreError::kLostCharacters);
+  return true;
 }
 
 void FavoritesStore::CompileIfBlock() {
@@ -524,6 +541,7 @@ HTREEITEM FavoritesStore::CreateFavorite(const std::string& name, const std::str
     Fail(StoreError::kBadRequest);
     return nullptr;
   }
+  if (RefuseLostCharacters(target)) return nullptr;
   int kind = IsFolder(target.c_str()) ? FAV_FOLDER : (Exists(target) ? FAV_FILE : FAV_TEXT);
   Placement place;
   if (!PlaceInto(selected, &place)) return nullptr;
@@ -623,6 +641,7 @@ bool FavoritesStore::EditItem(HTREEITEM item, const std::string& newName,
   if (FavTree::IsRoot(item) || newName.empty() || newTarget.empty() ||
       !(old.kind == FAV_FOLDER || old.kind == FAV_FILE || old.kind == FAV_TEXT))
     return Fail(StoreError::kBadRequest);
+  if (RefuseLostCharacters(newTarget)) return false;
 
   std::string oldTarget;
   if (ReadTarget(item, &oldTarget) && oldTarget == newTarget)

@@ -6,8 +6,8 @@
 // they were and tells why through lastError().
 //
 // The favourites tree control builds on this class: it overrides
-// EnableChangeWatch (its folder watcher) and may override ReportMoveFailed
-// and ConfirmPermanentDelete.
+// EnableChangeWatch (its folder watcher) and may override ReportMoveFailed,
+// ConfirmPermanentDelete and ReportLostCharacters.
 //
 // Deleting: what the user deletes goes to the Recycle Bin; where the Recycle
 // Bin cannot take it (a network share, a removable drive) the user is asked
@@ -42,6 +42,7 @@ enum class StoreError {
   kPathTooLong,    // a path would pass 259 characters
   kBadRequest,     // empty label, the root, a kind the operation does not take
   kNoRecycleBin,   // the Recycle Bin cannot take it and deleting it for good was not agreed
+  kLostCharacters, // the target holds characters the ANSI code page could not represent
 };
 
 class FavoritesStore {
@@ -97,6 +98,7 @@ class FavoritesStore {
   // A favourite for target: a folder or file shortcut when target exists,
   // else a text favourite. Into `selected` when it is a submenu, else after it.
   // A taken shortcut name gets " 1", " 2", ... on disk and in its label.
+  // A target with characters the code page lost is refused (ReportLostCharacters).
   HTREEITEM CreateFavorite(const std::string& name, const std::string& target, HTREEITEM selected);
 
   // The item keeps its number; the menu shows the new label at the next compile.
@@ -108,8 +110,9 @@ class FavoritesStore {
   // New label and target of a shortcut or text favourite. Only what changed
   // changes: a new name alone renames the file; a new target keeps a
   // shortcut's arguments, working folder and icon, and sets the kind by the
-  // target (a text favourite when it does not exist; up to 279 characters).
-  // The old file is kept aside until the new one is in place.
+  // target (a text favourite when it does not exist; up to 279 characters),
+  // refused as by CreateFavorite. The old file is kept aside until the new
+  // one is in place.
   bool EditItem(HTREEITEM item, const std::string& newName, const std::string& newTarget);
   // To the Recycle Bin (asking first where there is none); a submenu with
   // everything in it.
@@ -146,6 +149,10 @@ class FavoritesStore {
   virtual bool ConfirmPermanentDelete(const std::string& label);
   // An operation is changing the store (its files, its items).
   bool OperationInProgress() const { return watchPauses_ > 0; }
+  // A target refused for characters the code page lost: message box naming it.
+  virtual void ReportLostCharacters(const std::string& target);
+  // True (and the user told) when the target holds characters the code page lost.
+  bool RefuseLostCharacters(const std::string& target);
 
  public:
   // Keeps the watcher off while alive; nested pauses switch it once. Also

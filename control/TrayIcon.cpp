@@ -35,8 +35,9 @@ void TrayIcon::Refresh(HWND owner, bool checkboxChecked, uint32_t displayButtons
     return;
   }
   int pictureId = (displayButtons & trv::DB_HOOKS_NEEDED) ? IDI_APP : IDI_APP_IDLE;
-  HICON picture = (HICON)LoadImageA(framework::ResourceModule(), MAKEINTRESOURCEA(pictureId),
-                                    IMAGE_ICON, 16, 16, 0);
+  // The notification area's icon size grows with the font size (20 at 120 DPI).
+  HICON picture = (HICON)LoadImageA(framework::ResourceModule(), MAKEINTRESOURCEA(pictureId), IMAGE_ICON,
+                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0);
   record_.hIcon = picture;
   DWORD action = present() ? NIM_MODIFY : NIM_ADD;
   record_.hWnd = owner;

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -22,6 +23,7 @@
 #include "ShellOpen.h"
 #include "TrayFavoritesMenu.h"
 #include "VelmarApp.h"
+#include "WindowReopen_win.h"
 #include "dialogs/TrevixDlg_ids.h"
 #include "resource_ids.h"
 
@@ -143,6 +145,10 @@ void CTrevixDlg::CreatePages() {
   for (const PageInfo& info : kPages) {
     std::unique_ptr<ControlPage> page = info.make(*this, info.templateId, info.caption);
     if (!page->Create(hwnd())) continue;
+    RECT made;
+    GetWindowRect(page->hwnd(), &made);
+    largestPage_.cx = std::max(largestPage_.cx, made.right - made.left);
+    largestPage_.cy = std::max(largestPage_.cy, made.bottom - made.top);
     // Above the buttons in the tab order: tab control, page, buttons.
     SetWindowPos(page->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     byTab[info.tab - 1] = std::move(page);
@@ -297,8 +303,12 @@ void CTrevixDlg::ShowPage(int index) {
   SetStatusText(settingsUnreadable_ ? IDS_SETTINGS_UNREADABLE : PageInfoForTab(index + 1).statusText);
 }
 
+// Where it was, unless the monitor it was on has gone meanwhile; a minimised
+// window has its place only once restored.
 void CTrevixDlg::ShowWindowInFront() {
+  KeepOnAMonitor(hwnd());
   ShowWindow(hwnd(), SW_RESTORE);
+  KeepOnAMonitor(hwnd());
   ShowWindow(hwnd(), SW_SHOW);
   SetForegroundWindow(hwnd());
 }
@@ -655,16 +665,42 @@ void CTrevixDlg::Paint() {
   EndPaint(hwnd(), &ps);
 }
 
+// The buttons give a minimum; the largest page gives another, which grows
+// with the font size: at the smaller of the two a page would be cut off.
 void CTrevixDlg::EnforceMinimumSize(WINDOWPOS* pos) {
   HWND exitButton = Item(IDC_EXIT_BUTTON);
   if (!exitButton || (pos->flags & SWP_NOSIZE)) return;
   RECT button = ChildRect(hwnd(), exitButton);
   RECT tabs = ChildRect(hwnd(), Item(IDC_PAGE_TABS));
+  bool headerShown = HeaderShown();
   int minWidth = 6 * Width(button);
-  if (HeaderShown()) minWidth += Width(ChildRect(hwnd(), header_->hwnd())) + 3;
+  if (headerShown) minWidth += Width(ChildRect(hwnd(), header_->hwnd())) + 3;
   int minHeight = tabs.top + 16 * Height(button) + 8;
+
+  // Client size at which Lay gives every page its made size, plus the frame.
+  RECT window, client;
+  GetWindowRect(hwnd(), &window);
+  GetClientRect(hwnd(), &client);
+  int frameX = Width(window) - client.right, frameY = Height(window) - client.bottom;
+  int left = !headerShown ? 2 : headerWidth_ >= 0 ? headerWidth_ : (int)tabs.left;
+  int rowHeight = Height(ChildRect(hwnd(), Item(IDC_HIDE_BUTTON)));
+  int statusHeight = Height(ChildRect(hwnd(), Item(IDC_STATUS_LINE)));
+  int pagesWidth = left + 6 + largestPage_.cx + frameX;
+  int pagesHeight = tabs.top + PageTopOffset() + largestPage_.cy + 6 + rowHeight + statusHeight + frameY;
+  minWidth = std::max(minWidth, pagesWidth);
+  minHeight = std::max(minHeight, pagesHeight);
+
   if (pos->cx < minWidth) pos->cx = minWidth;
   if (pos->cy < minHeight) pos->cy = minHeight;
+}
+
+// Pages start below the row of tabs, whose height follows the font size:
+// the tab control's own page area, 22 pixels down at 96 DPI.
+int CTrevixDlg::PageTopOffset() const {
+  RECT area;
+  GetClientRect(Item(IDC_PAGE_TABS), &area);
+  TabCtrl_AdjustRect(Item(IDC_PAGE_TABS), FALSE, &area);
+  return std::max(22, (int)area.top);
 }
 
 void CTrevixDlg::Lay() {
@@ -708,8 +744,8 @@ void CTrevixDlg::Lay() {
                  SWP_NOACTIVATE);
   }
   MoveWindow(tabs, left, tabRect.top, right - left, tabBottom - tabRect.top, FALSE);
+  int pageTop = tabRect.top + PageTopOffset();
   for (auto& page : pages_)
-    MoveWindow(page->hwnd(), left + 2, tabRect.top + 22, right - left - 4,
-               tabBottom - tabRect.top - 24, FALSE);
+    MoveWindow(page->hwnd(), left + 2, pageTop, right - left - 4, tabBottom - 2 - pageTop, FALSE);
   RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }

@@ -111,6 +111,7 @@ class CTrevixDlg : public framework::Dialog {
   void OnTaskbarCreated();
 
   void EnforceMinimumSize(WINDOWPOS* pos);
+  int PageTopOffset() const;
   bool InSizeGrip(LPARAM screenPoint) const;
   void Paint();
   void PrepareFirstShow();
@@ -129,6 +130,7 @@ class CTrevixDlg : public framework::Dialog {
   bool shownOnce_ = false;
   bool trayIconChecked_ = true;  // the settings page's check box until it registers
   int headerWidth_ = -1;
+  SIZE largestPage_ = {0, 0};  // as made from its template, at this font size
   TrayIcon trayIcon_;
   HICON icon_ = nullptr;
   HICON smallIcon_ = nullptr;

@@ -215,7 +215,12 @@ UINT Track(WindowSlot* s, int kind, HMENU menu, HMENU owner, const RECT& rcButto
       SetKeyboardState(keys);
     }
   }
-  UINT id = UINT(TrackPopupMenu(menu, kMenuFlags, rcButton.left, rcButton.bottom, 0, window, nullptr));
+  // Under the button's left edge; where the monitor's edge leaves no room the
+  // menu flips above the button rather than over it.
+  TPMPARAMS keepClear;
+  keepClear.cbSize = sizeof keepClear;
+  keepClear.rcExclude = rcButton;
+  UINT id = UINT(TrackPopupMenuEx(menu, kMenuFlags | TPM_VERTICAL, rcButton.left, rcButton.bottom, window, &keepClear));
   DestroyMenu(owner ? owner : menu);
   RedrawUnpressed(s, kind);
   if (byMouse && g_win9x) PostMessageA(window, WM_LBUTTONUP, 2, MAKELPARAM(click.x, click.y));

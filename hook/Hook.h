@@ -23,7 +23,6 @@ extern char g_exePath[280];         // host executable, lower-cased
 // Whether the host draws with visual styles (IsAppThemed on XP and later);
 // taken on first use, again after a style change (HookMain.cpp).
 bool Themed();
-void ForgetThemedFlag();
 
 // System-menu command ids added by the library.
 constexpr UINT ID_SYS_SEPARATOR = 0xD20F;
@@ -32,6 +31,11 @@ constexpr UINT ID_SYS_ROLLUP = 0xD220;
 
 inline HWND SlotWindowOf(uint32_t handle) { return (HWND)(UINT_PTR)handle; }
 inline HWND SlotWindow(const trv::WindowSlot* s) { return SlotWindowOf(s->hwnd); }
+
+// A change of look (WM_THEMECHANGED, HookMain.cpp): the themed flag is taken
+// again and the kept button images of the old look are dropped, so that the
+// buttons are drawn in the new look at the next repaint.
+void ThemeChanged();
 
 // The exports (HookMain.cpp).
 extern "C" {
@@ -152,3 +156,7 @@ void SizeColumnsAfterCommand(trv::WindowSlot* slot, WPARAM wParam);  // WM_COMMA
 // above; the message hook then calls SizeColumnsOnRequest on the list's thread.
 constexpr uint32_t kSizeColumnsMagic = 0xF0B17259;
 void SizeColumnsOnRequest(HWND list);
+
+// The rectangle and work area of the monitor that holds most of the window
+// (Monitor.cpp); false where the system has no monitor functions.
+bool WindowMonitor(HWND hwnd, trv::Rect32* monitor, trv::Rect32* work);

@@ -112,7 +112,11 @@ bool Themed() {
   return flag == 2;
 }
 
-void ForgetThemedFlag() { InterlockedExchange(&g_themedFlag, 0); }
+void ThemeChanged() {
+  InterlockedExchange(&g_themedFlag, 0);  // asked again at the next drawing
+  ForgetThemedParts();
+  ForgetClassicButtons();
+}
 
 extern "C" {
 
@@ -173,6 +177,9 @@ LRESULT WINAPI CallWndRetProc(int code, WPARAM wParam, LPARAM lParam) {
 
 LRESULT WINAPI GetMsgProc(int code, WPARAM wParam, LPARAM lParam) {
   MSG* msg = reinterpret_cast<MSG*>(lParam);
+  // A change of look may come posted (Wine posts it) as well as sent.
+  if (code == HC_ACTION && wParam == PM_REMOVE && msg && msg->message == WM_THEMECHANGED && Active())
+    ThemeChanged();
   if (code == HC_ACTION && wParam == PM_REMOVE && msg && msg->hwnd && Active() && OnQueuedMessage(msg))
     return 1;
   return CallNextHookEx(g_hookGetMsg, code, wParam, lParam);

@@ -369,10 +369,7 @@ void HandleWindowMessage(WindowSlot* s, UINT msg, WPARAM wParam, LPARAM lParam) 
 
 void OnWindowMessage(const CWPRETSTRUCT* m) {
   HWND hwnd = m->hwnd;
-  if (m->message == WM_THEMECHANGED) {  // kept images of the old style go, and the flag
-    ForgetThemedParts();
-    ForgetThemedFlag();
-  }
+  if (m->message == WM_THEMECHANGED) ThemeChanged();  // drawn in the new look; kept images of the old go
   if (m->message == WM_SYSCOLORCHANGE) ForgetClassicButtons();  // and of the old colours
   if (m->message == WM_DISPLAYCHANGE) ForgetScreenDepth();
   if (!hwnd || !IsDispatchedMessage(m->message, m->wParam, m->lParam)) return;

@@ -318,7 +318,13 @@ void ResizeFileDialog(WindowSlot* slot) {
     n = trv::ScaleDialogRect(n, g_block->ResizeWidth, g_block->ResizeHeight, keepWidth, keepHeight);
   }
   SIZE before = ClientSize(dlg);
-  n = trv::LimitDialogRect(n, trv::LimitsFromBlock(g_block));
+  // The block describes the primary screen: on a desktop of several monitors
+  // the dialog is kept on the monitor it opened on.
+  trv::Rect32 monitor, work;
+  if (WindowMonitor(dlg, &monitor, &work))
+    n = trv::FitDialogToMonitor(n, monitor, work);
+  else
+    n = trv::LimitDialogRect(n, trv::LimitsFromBlock(g_block));
 
   if (sizable) {
     SetDialogRect(dlg, n.left, n.top, n.right, n.bottom);

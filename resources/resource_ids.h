@@ -103,3 +103,4 @@
 #define IDS_ROOT_BROWSE 32824          // favourites root chooser
 #define IDS_ROOT_COPY_QUESTION 32825
 #define IDS_ROOT_REFUSED 32826
+#define IDS_NAME_NOT_IN_CODE_PAGE 32828  // a favourite refused: its target came through as '?

@@ -14,6 +14,10 @@
 #   TRV_DIST          program folder, overrides the one above
 #   TRV_TIMEOUT       seconds one wine program may run (default 90)
 #   TRV_BENCH_KEEP=1  keep the run area (prefix, logs, screenshots) for a look
+# Set by a script before bench_start:
+#   BENCH_MONITORS    "WxH+X+Y ..." gives the display one monitor each (the
+#                     first is Windows' primary one, at 0,0; the others keep
+#                     their place beside it, so one left of it has negative x)
 
 BENCH_SCRIPTS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 BENCH_REPO="$(dirname "$BENCH_SCRIPTS")"
@@ -28,6 +32,7 @@ BENCH_CONVERT=/usr/bin/convert
 [ -x "$BENCH_CONVERT" ] || BENCH_CONVERT=convert
 BENCH_RUN=""
 BENCH_XVFB_PID=""
+BENCH_XEPHYR_PID=""
 BENCH_BG_PIDS=()
 
 bench_die() {
@@ -134,7 +139,10 @@ bench_stop_run() {
     WINEPREFIX="$run/prefix" timeout 10 wineserver -w >/dev/null 2>&1
   fi
   if [ -f "$run/owner" ]; then
-    read -r owner xvfb <"$run/owner"
+    read -r owner xvfb xephyr <"$run/owner"
+    if [ -n "$xephyr" ] && [ "$(cat "/proc/$xephyr/comm" 2>/dev/null)" = Xephyr ]; then
+      kill "$xephyr" 2>/dev/null
+    fi
     if [ -n "$xvfb" ] && [ "$(cat "/proc/$xvfb/comm" 2>/dev/null)" = Xvfb ]; then
       kill "$xvfb" 2>/dev/null
     fi
@@ -142,25 +150,77 @@ bench_stop_run() {
   rm -rf "$run"
 }
 
-# Starts Xvfb on a free display number and exports DISPLAY.
-bench_display() {
-  local fdfile="$BENCH_RUN/display" n="" i
-  : >"$fdfile"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-    3>"$fdfile" >"$BENCH_RUN/xvfb.log" 2>&1 &
-  BENCH_XVFB_PID=$!
-  echo "$$ $BENCH_XVFB_PID" >"$BENCH_RUN/owner"
+# Waits for an X server started with -displayfd to name its display in
+# <file>; prints the number.
+bench_display_number() {
+  local fdfile="$1" pid="$2" n="" i
   for ((i = 0; i < 200; i++)); do
     read -r n <"$fdfile" 2>/dev/null
     if [[ "$n" =~ ^[0-9]+$ ]]; then
-      export DISPLAY=":$n"
+      echo "$n"
       return 0
     fi
-    kill -0 "$BENCH_XVFB_PID" 2>/dev/null || break
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
-  cat "$BENCH_RUN/xvfb.log" >&2
-  bench_die "Xvfb did not come up"
+  return 1
+}
+
+# Starts Xvfb on a free display number and exports DISPLAY; with
+# BENCH_MONITORS, Xephyr with one screen per monitor joined by Xinerama on
+# top of it (Xvfb's own Xinerama puts every screen at 0,0).
+bench_display() {
+  local fdfile="$BENCH_RUN/display" n size=1024x768
+  [ -n "${BENCH_MONITORS:-}" ] && size="$(bench_monitors_extent)"
+  : >"$fdfile"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
+    3>"$fdfile" >"$BENCH_RUN/xvfb.log" 2>&1 &
+  BENCH_XVFB_PID=$!
+  echo "$$ $BENCH_XVFB_PID" >"$BENCH_RUN/owner"
+  n="$(bench_display_number "$fdfile" "$BENCH_XVFB_PID")" || {
+    cat "$BENCH_RUN/xvfb.log" >&2
+    bench_die "Xvfb did not come up"
+  }
+  export DISPLAY=":$n"
+  [ -n "${BENCH_MONITORS:-}" ] || return 0
+
+  command -v Xephyr >/dev/null || bench_die "Xephyr is missing (scripts/setup.sh installs it)"
+  local args=() m
+  for m in $BENCH_MONITORS; do
+    [[ "$m" =~ ^([0-9]+x[0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || bench_die "bad monitor $m in BENCH_MONITORS"
+    args+=(-origin "${BASH_REMATCH[2]},${BASH_REMATCH[3]}" -screen "${BASH_REMATCH[1]}x24")
+  done
+  fdfile="$BENCH_RUN/display-monitors"
+  : >"$fdfile"
+  Xephyr -displayfd 3 +xinerama "${args[@]}" -nolisten tcp -noreset \
+    3>"$fdfile" >"$BENCH_RUN/xephyr.log" 2>&1 &
+  BENCH_XEPHYR_PID=$!
+  echo "$$ $BENCH_XVFB_PID $BENCH_XEPHYR_PID" >"$BENCH_RUN/owner"
+  n="$(bench_display_number "$fdfile" "$BENCH_XEPHYR_PID")" || {
+    cat "$BENCH_RUN/xephyr.log" >&2
+    bench_die "Xephyr did not come up"
+  }
+  export DISPLAY=":$n"
+}
+
+# Width x height that holds every monitor of BENCH_MONITORS.
+bench_monitors_extent() {
+  local m w=0 h=0
+  for m in $BENCH_MONITORS; do
+    [[ "$m" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || bench_die "bad monitor $m in BENCH_MONITORS"
+    ((BASH_REMATCH[1] + BASH_REMATCH[3] > w)) && w=$((BASH_REMATCH[1] + BASH_REMATCH[3]))
+    ((BASH_REMATCH[2] + BASH_REMATCH[4] > h)) && h=$((BASH_REMATCH[2] + BASH_REMATCH[4]))
+  done
+  echo "${w}x$h"
+}
+
+# Changes the prefix's registry (reg add arguments) before the programs under
+# test start; Wine's own processes, which read some values once, end with it.
+bench_reg_add() {
+  bench_wine reg add "$@" /f >/dev/null 2>&1 || bench_die "reg add $* failed"
+  timeout 10 wineserver -k >/dev/null 2>&1
+  timeout 10 wineserver -w >/dev/null 2>&1
+  return 0
 }
 
 bench_cleanup() {
@@ -173,10 +233,12 @@ bench_cleanup() {
     timeout 10 wineserver -k >/dev/null 2>&1
     timeout 10 wineserver -w >/dev/null 2>&1
   fi
-  if [ -n "$BENCH_XVFB_PID" ]; then
-    kill "$BENCH_XVFB_PID" 2>/dev/null
-    wait "$BENCH_XVFB_PID" 2>/dev/null
-  fi
+  local server
+  for server in "$BENCH_XEPHYR_PID" "$BENCH_XVFB_PID"; do
+    [ -n "$server" ] || continue
+    kill "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+  done
   if [ "${TRV_BENCH_KEEP:-}" = 1 ]; then
     bench_log "run area kept: $BENCH_RUN"
   else
@@ -214,6 +276,10 @@ bench_start() {
   bench_template_copy "$BENCH_RUN/prefix"
   bench_env "$BENCH_RUN/prefix" "$BENCH_RUN/home"
   bench_display
+  # Wine's XRandR view of Xephyr shows one screen; its Xinerama view shows the monitors.
+  if [ -n "${BENCH_MONITORS:-}" ]; then
+    bench_reg_add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N
+  fi
   bench_install_dist "$(bench_dist_dir)"
   BENCH_C="$WINEPREFIX/drive_c"
   bench_log "prefix $WINEPREFIX on display $DISPLAY ready in $((SECONDS - t0)) s"

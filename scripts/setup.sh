@@ -7,7 +7,7 @@ PKGS=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   g++-mingw-w64-x86-64-win32 gcc-mingw-w64-x86-64-win32
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine32:i386 wine64 xvfb xauth xdotool imagemagick fonts-wine icoutils
+  wine wine32:i386 wine64 xvfb xserver-xephyr xauth xdotool imagemagick fonts-wine icoutils
   cmake ninja-build googletest libgtest-dev g++ make fp-utils nsis zip
   clang libclang-rt-14-dev
 )

@@ -241,4 +241,14 @@ bool PlanRenumber(const std::vector<RenumberEntry>& level, std::vector<RenameSte
   return true;
 }
 
+bool HasLostCharacters(const std::string& target) {
+  std::string path = target;
+  if (!path.empty() && path[0] == '"') {
+    size_t close = path.find('"', 1);
+    path = path.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+  }
+  if (path.compare(0, 4, "\\\\?\\") == 0) path.erase(0, 4);
+  return path.find('?') != std::string::npos;
+}
+
 }  // namespace trv

@@ -78,6 +78,13 @@ constexpr int kShortcutNameAttempts = kMaxLevelItems;
 // at most 279 characters, with every trailing character below 32 cut.
 std::string TextFavoriteTarget(const char* bytes, size_t length);
 
+// Whether a target came through the ANSI code page with characters it could
+// not represent: they arrive as '?', which no file or folder name holds, so
+// such a favourite would lead nowhere. Looked at: the whole target, or only
+// the quoted program of a quoted program with parameters; a leading "\\?\"
+// is no such character.
+bool HasLostCharacters(const std::string& target);
+
 // The order of provisional numbers for a new item: base+1 .. 255, then the
 // numbers up to base, so that any free name is found.
 std::vector<int> ProvisionalNumbers(int base);

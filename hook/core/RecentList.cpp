@@ -35,6 +35,9 @@ bool AddRecent(SharedBlock* b, const char* path) {
   // A copy first: the path may be one of the entries that move below.
   char entry[kDirLen];
   size_t len = BoundedLength(path, kDirLen);
+  // A name the code page could not represent arrives with '?', which no
+  // folder name holds: such an entry would lead nowhere.
+  if (std::memchr(path, '?', len)) return false;
   bool addSlash = len == 0 || path[len - 1] != '\\';
   if (len + (addSlash ? 1 : 0) > size_t(kDirLen - 1)) return false;
   std::memcpy(entry, path, len);

@@ -13,7 +13,8 @@ int RecentCapacity(const SharedBlock* b);
 // list; an equal entry (exact, case-sensitive) moves to the front instead of
 // being duplicated, and a full list drops its last entry. A list longer than
 // the capacity is first cut to it. Returns false, leaving the list unchanged,
-// when recording is off or the path is empty or does not fit an entry.
+// when recording is off or the path is empty, holds '?' (characters the code
+// page lost) or does not fit an entry.
 bool AddRecent(SharedBlock* b, const char* path);
 
 }  // namespace trv

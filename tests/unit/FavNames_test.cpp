@@ -252,3 +252,25 @@ TEST(FavNames, PlanRenumberRefusesOverfullLevels) {
   EXPECT_FALSE(PlanRenumber(level, &steps));
   EXPECT_TRUE(steps.empty());
 }
+
+// Names in the user's language: what the code page holds passes, what it
+// could not represent arrives as '?' and leads nowhere.
+TEST(FavNames, LostCharacters) {
+  struct {
+    const char* target;
+    bool lost;
+  } cases[] = {
+      {"C:\\Caf\xE9\\", false},                      // Windows-1252 letters
+      {"C:\\\xDC" "bersicht", false},
+      {"C:\\S\xF8ren's files\\", false},
+      {"C:\\??????\\", true},                        // a Cyrillic name through the code page
+      {"C:\\Projekt ?\\Notes.txt", true},
+      {"\"C:\\Tools\\run.exe\" /find ?x", false},     // a parameter may hold '?'
+      {"\"C:\\T??ls\\run.exe\" /q", true},
+      {"\"C:\\T??ls\\run.exe", true},                // no closing quote: all of it is the program
+      {"\\\\?\\C:\\Long\\Way", false},               // the long-path prefix
+      {"\\\\?\\C:\\L?ng", true},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HasLostCharacters(c.target), c.lost) << c.target;
+}

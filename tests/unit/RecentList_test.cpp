@@ -121,3 +121,16 @@ TEST(RecentList, PathTakenFromTheListItself) {
   ASSERT_TRUE(AddRecent(blk.b.get(), blk.b->recentDirs[2]));
   EXPECT_EQ(blk.List(), (List{"C:\\", "A:\\", "B:\\"}));
 }
+
+// A folder in the user's language is recorded as the code page holds it; one
+// whose name the code page could not represent came through with '?', which
+// no folder name holds: it would lead nowhere and is not recorded.
+TEST(RecentList, NamesInTheCodePage) {
+  Block accented(8, {"C:\\Temp\\"});
+  EXPECT_TRUE(AddRecent(accented.b.get(), "C:\\Caf\xE9\\S\xF8ren's files"));
+  EXPECT_EQ(accented.List(), (List{"C:\\Caf\xE9\\S\xF8ren's files\\", "C:\\Temp\\"}));
+
+  Block lost(8, {"C:\\Temp\\"});
+  EXPECT_FALSE(AddRecent(lost.b.get(), "C:\\??????\\"));
+  EXPECT_EQ(lost.List(), (List{"C:\\Temp\\"}));
+}

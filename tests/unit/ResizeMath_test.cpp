@@ -64,3 +64,52 @@ TEST(ResizeMath, Limits) {
   };
   for (const auto& c : cases) EXPECT_EQ(LimitDialogRect(c.in, c.limits), c.want) << c.what;
 }
+
+// A dialog on a desktop of several monitors stays on its own monitor: the
+// same limits as on the primary screen, taken from that monitor.
+TEST(ResizeMath, FitToMonitor) {
+  const Rect32 primary{0, 0, 1024, 768};
+  const Rect32 right{1024, 0, 1824, 600};       // smaller, right of the primary
+  const Rect32 left{-800, 100, 0, 700};         // left of it: negative coordinates
+  const Rect32 above{0, -768, 1024, 0};         // above it
+  const Rect32 big{1024, 0, 2944, 1200};        // larger than the primary
+  const Rect32 farLeft{-1280, -1024, 0, 0};     // left and above, 95 % truncated
+  struct {
+    const char* what;
+    Rect32 monitor, work, in, want;
+  } cases[] = {
+      {"within its monitor", primary, primary, {100, 100, 600, 475}, {100, 100, 600, 475}},
+      {"right monitor: wider than it, cut to its 95 %, kept on it", right, right,
+       {1100, 100, 2000, 500}, {1064, 100, 1824, 500}},
+      {"right monitor: lower than its bottom, moved up on it", right, right,
+       {1100, 300, 1700, 800}, {1100, 68, 1700, 568}},
+      {"left monitor: reaching onto the primary, moved left", left, left,
+       {-500, 200, 100, 600}, {-600, 200, 0, 600}},
+      {"left monitor: above its top, moved down", left, left, {-700, 0, -100, 400}, {-700, 100, -100, 500}},
+      {"monitor above: reaching onto the primary, moved up", above, above,
+       {200, -400, 900, 20}, {200, -452, 900, -32}},
+      {"larger monitor: its own 95 % is the limit", big, big, {1100, 100, 2300, 900}, {1100, 100, 2300, 900}},
+      {"larger monitor: cut to its 95 %", big, big, {1024, 0, 3000, 1100}, {1024, 0, 2848, 1100}},
+      {"negative coordinates: 95 % truncated", farLeft, farLeft,
+       {-1280, -1024, 0, 0}, {-1280, -1024, -64, -84}},
+      {"taskbar at the left: moved onto the work area", primary, {60, 0, 1024, 768},
+       {20, 100, 520, 400}, {60, 100, 560, 400}},
+      {"taskbar at the bottom, taller than 32", primary, {0, 0, 1024, 700},
+       {100, 300, 600, 720}, {100, 280, 600, 700}},
+      {"higher than the work area: cut to it", primary, {0, 0, 1024, 400},
+       {100, 100, 600, 700}, {100, 0, 600, 400}},
+      {"partly above the screen: moved down", primary, primary, {100, -50, 600, 300}, {100, 0, 600, 350}},
+      {"entirely off its monitor: brought onto it", right, right, {3000, 900, 3500, 1300}, {1324, 168, 1824, 568}},
+      {"empty monitor: left as it is", {0, 0, 0, 0}, {0, 0, 0, 0}, {100, 100, 5000, 5000}, {100, 100, 5000, 5000}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FitDialogToMonitor(c.in, c.monitor, c.work), c.want) << c.what;
+}
+
+// On one monitor without a taskbar the monitor's limits are the block's own.
+TEST(ResizeMath, FitToMonitorMatchesBlockOnOneScreen) {
+  const Rect32 screen{0, 0, 1280, 1024};
+  const DialogLimits block{1280 * 95 / 100, 1024 * 95 / 100 - 32, 1280, 1024 - 32};
+  const Rect32 rects[] = {{100, 100, 600, 475},   {0, 0, 1280, 1024},   {900, 800, 1400, 1100},
+                          {10, 10, 2000, 2000},   {1200, 50, 1300, 90}, {300, 900, 700, 1000}};
+  for (const Rect32& r : rects) EXPECT_EQ(FitDialogToMonitor(r, screen, screen), LimitDialogRect(r, block));
+}

@@ -107,12 +107,21 @@ HGLOBAL IdListArrayOf(const std::string& folder, const std::vector<std::string>&
   return block;
 }
 
+// Keeps the refusals it would show in a message box.
+class QuietTree : public CDragTreeCtrl {
+ public:
+  std::vector<std::string> refused;
+
+ protected:
+  void ReportLostCharacters(const std::string& target) override { refused.push_back(target); }
+};
+
 struct DropTree {
   wtest::ScratchFolder dir{"drop-root"};
   wtest::ScratchFolder outside{"drop-outside"};
   HWND parent = nullptr;
   HWND treeWnd = nullptr;
-  CDragTreeCtrl tree;
+  QuietTree tree;
 
   DropTree() {
     static bool once = false;
@@ -295,6 +304,20 @@ WTEST(DragDrop, FilesFoldersAndShortcutsFromOutside) {
   WCHECK_STR(d.Dump().c_str(),
              "Alpha/3 a/1 b/1 c/1 Sub/2[Inner/3 Projects.2024/0 Desk/0] Beta/3 a 1/1");
   WCHECK(wtest::Exists(d.dir.Path("a 1.lnk")));
+}
+
+// Names in the user's language are linked under those names; a name the
+// code page could not represent came through as '?' and is refused.
+WTEST(DragDrop, NamesInTheCodePage) {
+  DropTree d;
+  std::string cafe = d.outside.MakeFolder("Caf\xE9");
+  std::string letter = d.outside.MakeFile("Brief f\xFCr S\xF8ren.txt");
+  std::string lost = d.outside.Path("??????");
+  d.tree.HandleDrop({cafe, lost, letter});
+  WCHECK_STR(d.Dump().c_str(), "Caf\xE9/0 Brief f\xFCr S\xF8ren/1");
+  WCHECK_STR(d.LinkTarget("Caf\xE9.lnk").c_str(), cafe.c_str());
+  WCHECK_EQ(d.tree.refused.size(), 1u);
+  if (!d.tree.refused.empty()) WCHECK_STR(d.tree.refused[0].c_str(), lost.c_str());
 }
 
 WTEST(DragDrop, FavouritesOfAnotherStoreMoveIn) {

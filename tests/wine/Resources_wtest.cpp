@@ -207,6 +207,8 @@ WTEST(Resources, ApplicationIconsLoadAtWindowAndTraySizes) {
     WCHECK(HasImage(entries, 16, 32) && HasImage(entries, 32, 32));
     WCHECK_EQ(LoadedIconSize(TrvRes(), id, 16), 16);
     WCHECK_EQ(LoadedIconSize(TrvRes(), id, 32), 32);
+    // Drawn for the small and large icon sizes of 120 and 144 DPI, not stretched.
+    for (int size : {20, 24, 40}) WCHECK(HasImage(entries, size, 32));
   }
 }
 

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -246,6 +248,29 @@ WTEST(ControlWindow, RemoveRequestTakesOnlyTheFavouriteOfThatFolder) {
   WCHECK(wtest::Exists(f.folder.Path("Docs.QZ00")));
 }
 
+namespace {
+
+// Every control of every page lies inside its page.
+bool PagesWhole(ControlFixture& f) {
+  bool whole = true;
+  for (int tab = 1; tab <= f.dlg.PageCount(); ++tab) {
+    HWND page = f.dlg.PageOnTab(tab)->hwnd();
+    RECT client;
+    GetClientRect(page, &client);
+    for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      RECT r = ChildRect(page, c);
+      if (r.left < 0 || r.top < 0 || r.right > client.right || r.bottom > client.bottom) {
+        std::printf("  page %d: control %d ends at %ld,%ld beyond %ld,%ld\n", tab, GetDlgCtrlID(c), r.right,
+                    r.bottom, client.right, client.bottom);
+        whole = false;
+      }
+    }
+  }
+  return whole;
+}
+
+}  // namespace
+
 WTEST(ControlWindow, HeaderPanelAndMinimumSize) {
   ControlFixture f;
   ShowWindow(f.hwnd(), SW_SHOWNA);
@@ -263,22 +288,26 @@ WTEST(ControlWindow, HeaderPanelAndMinimumSize) {
   WCHECK_EQ(narrow.left, before.left);
   WCHECK_EQ(ChildRect(f.hwnd(), f.Item(IDC_PAGE_TABS)).left, 2);
 
-  // Smallest size without the panel: 6 exit buttons wide, 16 high below the tabs.
+  // Smallest size without the panel: at least 6 exit buttons wide and 16
+  // high below the tabs, and every page whole, however large the font.
   RECT exitButton = ChildRect(f.hwnd(), f.Item(IDC_EXIT_BUTTON));
   int buttonWidth = exitButton.right - exitButton.left;
   int buttonHeight = exitButton.bottom - exitButton.top;
   SetWindowPos(f.hwnd(), nullptr, 0, 0, 50, 50, SWP_NOMOVE | SWP_NOZORDER);
   RECT small = WindowRect(f.hwnd());
-  WCHECK_EQ(small.right - small.left, 6 * buttonWidth);
-  WCHECK_EQ(small.bottom - small.top, tabs.top + 16 * buttonHeight + 8);
+  WCHECK(small.right - small.left >= 6 * buttonWidth);
+  WCHECK(small.bottom - small.top >= tabs.top + 16 * buttonHeight + 8);
+  WCHECK(PagesWhole(f));
+  int narrowWidth = small.right - small.left;
 
   // With the panel the minimum width grows by the panel and 3 pixels.
   f.Command(IDC_HEADER_TOGGLE);
   WCHECK_STR(Text(toggle).c_str(), "<<");
   SetWindowPos(f.hwnd(), nullptr, 0, 0, 50, 50, SWP_NOMOVE | SWP_NOZORDER);
   small = WindowRect(f.hwnd());
-  WCHECK_EQ(small.right - small.left, 6 * buttonWidth + (headerWidth - 6) + 3);
+  WCHECK(small.right - small.left >= narrowWidth + (headerWidth - 6) + 3);
   WCHECK_EQ(ChildRect(f.hwnd(), f.Item(IDC_PAGE_TABS)).left, headerWidth);
+  WCHECK(PagesWhole(f));
 
   // A larger size is taken as asked; the buttons end 2 pixels from the right.
   SetWindowPos(f.hwnd(), nullptr, 0, 0, 900, 600, SWP_NOMOVE | SWP_NOZORDER);
@@ -295,6 +324,70 @@ WTEST(ControlWindow, HeaderPanelAndMinimumSize) {
   ClientToScreen(f.hwnd(), &corner);
   WCHECK_EQ(SendMessageA(f.hwnd(), WM_NCHITTEST, 0, MAKELPARAM(corner.x, corner.y)),
             HTBOTTOMRIGHT);
+}
+
+namespace {
+
+struct MonitorList {
+  RECT work[8];
+  int count = 0;
+  int primary = -1;
+};
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM context) {
+  auto* list = reinterpret_cast<MonitorList*>(context);
+  MONITORINFO mi;
+  mi.cbSize = sizeof mi;
+  if (list->count < 8 && GetMonitorInfoA(monitor, &mi)) {
+    if (mi.dwFlags & MONITORINFOF_PRIMARY) list->primary = list->count;
+    list->work[list->count++] = mi.rcWork;
+  }
+  return TRUE;
+}
+
+bool Inside(const RECT& r, const RECT& area) {
+  return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
+}
+
+}  // namespace
+
+// Run on a desktop of several monitors too (the two-monitor scenario does):
+// the window comes back on each monitor it was left on.
+WTEST(ControlWindow, ReopensWhereItWasElseOnThePrimary) {
+  ControlFixture f;
+  MonitorList monitors;
+  EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&monitors));
+  WCHECK(monitors.count >= 1 && monitors.primary >= 0);
+  if (monitors.primary < 0) return;
+  std::printf("  %d monitor(s)\n", monitors.count);
+  f.Command(ID_TRAY_SHOW);
+  RECT shown = WindowRect(f.hwnd());
+  int w = shown.right - shown.left, h = shown.bottom - shown.top;
+  for (int i = 0; i < monitors.count; ++i) {
+    const RECT& work = monitors.work[i];
+    // 10 pixels in from the corner where the window fits, else at the corner.
+    int x = work.left + std::max(0L, std::min(10L, work.right - work.left - w));
+    int y = work.top + std::max(0L, std::min(10L, work.bottom - work.top - h));
+    SetWindowPos(f.hwnd(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    f.Command(IDC_HIDE_BUTTON);
+    f.Command(ID_TRAY_SHOW);
+    RECT again = WindowRect(f.hwnd());
+    WCHECK(IsWindowVisible(f.hwnd()));
+    WCHECK_EQ(again.left, x);
+    WCHECK_EQ(again.top, y);
+  }
+  // Left where no monitor is now (the one it was on was taken away): it
+  // shows again on the primary monitor, whole and with its size.
+  for (const POINT& gone : {POINT{-30000, -30000}, POINT{30000, 200}}) {
+    f.Command(IDC_HIDE_BUTTON);
+    SetWindowPos(f.hwnd(), nullptr, gone.x, gone.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    f.Command(trv::CMD_FROM_HOOK, 2);
+    RECT back = WindowRect(f.hwnd());
+    WCHECK(IsWindowVisible(f.hwnd()));
+    WCHECK(Inside(back, monitors.work[monitors.primary]));
+    WCHECK_EQ(back.right - back.left, w);
+    WCHECK_EQ(back.bottom - back.top, h);
+  }
 }
 
 WTEST(ControlWindow, DeactivationLogsTheNewFolderOnce) {

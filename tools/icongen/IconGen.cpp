@@ -26,7 +26,9 @@ const Canvas::Mode k32 = Canvas::kTrueColour;
 
 const std::vector<Format> kButtonSizes = {{12, k16}, {16, k16}, {18, k16}};
 const std::vector<Format> kButtonSizesLarge = {{12, k16}, {16, k16}, {18, k16}, {32, k16}};
-const std::vector<Format> kAppSizes = {{16, k16}, {32, k16}, {16, k32}, {32, k32}, {48, k32}};
+// 20, 24 and 40: the small and large icons at 120 and 144 DPI.
+const std::vector<Format> kAppSizes = {{16, k16}, {32, k16}, {16, k32}, {20, k32},
+                                       {24, k32}, {32, k32}, {40, k32}, {48, k32}};
 const std::vector<Format> kTreeSizes = {{12, k16}, {16, k16}, {32, k16}, {16, k32}, {32, k32}};
 
 struct IconFileSpec {

@@ -6,6 +6,7 @@ constexpr UINT kMsgMenuState = WM_APP + 1;
 constexpr UINT kMsgRegion = WM_APP + 2;
 constexpr UINT kMsgMessageBox = WM_APP + 3;
 constexpr UINT kMsgQuit = WM_APP + 4;
+constexpr UINT kMsgTheme = WM_APP + 5;  // wParam 1: visual styles on, 0: off
 
 constexpr UINT kIdSeparator = 0xD20F;
 constexpr UINT kIdTopmost = 0xD210;

@@ -2,14 +2,18 @@
 // with the usual defaults (unless it exists), loads TrevixH.dll, installs the
 // hooks and shows one plain window of its own, whose system menu and window
 // region (which other processes cannot read under Wine) it reports on request.
-//   scn_button_host [--title T] [--dll PATH] [--size WxH] [--classic]
+//   scn_button_host [--title T] [--dll PATH] [--size WxH] [--classic] [--themed]
 // --classic: bNoXpStyle set in the block the host creates, so that its
 // buttons are drawn classic although the prefix has a visual style.
+// --themed: the theme library loaded before ours, as a themed program has it.
 // Messages to the window (from scn_button_probe):
 //   kMsgMenuState   -> bits of the added system-menu items (kMenu*)
 //   kMsgRegion      -> (width << 16 | height) of the window region, 0 none
 //   kMsgMessageBox  -> (posted) shows a message box "Button Box"
 //   kMsgQuit        -> (posted) ends the host; the hooks are released first
+//   kMsgTheme       -> (posted) visual styles on (wParam 1) or off (0) for this
+//                      process, as a change of look in the Display settings
+//                      does (Wine keeps other processes in their old look)
 #include <windows.h>
 
 #include <cstdio>
@@ -30,6 +34,7 @@ struct Options {
   const char* dll = "C:\\Trevalis\\TrevixH.dll";
   int width = 600, height = 400;
   bool classic = false;
+  bool themed = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options* o) {
@@ -37,6 +42,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     if (!std::strcmp(argv[i], "--title") && i + 1 < argc) o->title = argv[++i];
     else if (!std::strcmp(argv[i], "--dll") && i + 1 < argc) o->dll = argv[++i];
     else if (!std::strcmp(argv[i], "--classic")) o->classic = true;
+    else if (!std::strcmp(argv[i], "--themed")) o->themed = true;
     else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) {
       if (std::sscanf(argv[++i], "%dx%d", &o->width, &o->height) != 2) return false;
     } else return false;
@@ -78,6 +84,35 @@ LRESULT RegionSize(HWND hwnd) {
   return result;
 }
 
+// What the Display settings do on XP: uxtheme's OpenThemeFile (ordinal 2)
+// and ApplyTheme (ordinal 4) with Wine's own style, or ApplyTheme without a
+// file for the Windows Classic look. Every window is told WM_THEMECHANGED.
+void SwitchTheme(bool on) {
+  typedef HRESULT(WINAPI * OpenThemeFileFn)(LPCWSTR, LPCWSTR, LPCWSTR, HANDLE*, DWORD);
+  typedef HRESULT(WINAPI * ApplyThemeFn)(HANDLE, char*, HWND);
+  typedef HRESULT(WINAPI * CloseThemeFileFn)(HANDLE);
+  HMODULE ux = LoadLibraryA("uxtheme.dll");
+  auto open = ux ? reinterpret_cast<OpenThemeFileFn>(reinterpret_cast<void*>(GetProcAddress(ux, MAKEINTRESOURCEA(2))))
+                 : nullptr;
+  auto apply = ux ? reinterpret_cast<ApplyThemeFn>(reinterpret_cast<void*>(GetProcAddress(ux, MAKEINTRESOURCEA(4))))
+                  : nullptr;
+  auto close = ux ? reinterpret_cast<CloseThemeFileFn>(reinterpret_cast<void*>(GetProcAddress(ux, MAKEINTRESOURCEA(3))))
+                  : nullptr;
+  HRESULT hr = E_NOTIMPL;
+  HANDLE file = nullptr;
+  char none[] = "";
+  if (open && apply && close) {
+    if (on) hr = open(L"C:\\windows\\resources\\themes\\light\\light.msstyles", nullptr, nullptr, &file, 0);
+    if (!on || SUCCEEDED(hr)) hr = apply(file, none, nullptr);
+    if (file) close(file);
+  }
+  typedef BOOL(WINAPI * IsFn)();
+  auto isThemed = ux ? reinterpret_cast<IsFn>(reinterpret_cast<void*>(GetProcAddress(ux, "IsAppThemed"))) : nullptr;
+  std::printf("host: visual styles %s (0x%lx), themed %d\n", on ? "on" : "off", (unsigned long)hr,
+              isThemed ? isThemed() : -1);
+  std::fflush(stdout);
+}
+
 LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case kMsgMenuState:
@@ -89,6 +124,9 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kMsgQuit:
       DestroyWindow(hwnd);
+      return 0;
+    case kMsgTheme:
+      SwitchTheme(wParam != 0);
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
@@ -119,7 +157,7 @@ HWND CreateHostWindow(const Options& o) {
 int main(int argc, char** argv) {
   Options o;
   if (!ParseOptions(argc, argv, &o))
-    return scn::Fail("usage: scn_button_host [--title T] [--dll PATH] [--size WxH] [--classic]");
+    return scn::Fail("usage: scn_button_host [--title T] [--dll PATH] [--size WxH] [--classic] [--themed]");
 
   HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, trv::kBlockSize,
                                       trv::kMappingName);
@@ -129,6 +167,7 @@ int main(int argc, char** argv) {
   if (!existed) hk::FillTestSettings(block);
   if (o.classic) block->bNoXpStyle = 1;
 
+  if (o.themed) LoadLibraryA("uxtheme.dll");
   HMODULE dll = LoadLibraryA(o.dll);
   if (!dll) return scn::Fail("host: cannot load %s (error %lu)", o.dll, GetLastError());
   auto install = reinterpret_cast<InstallFn>(reinterpret_cast<void*>(GetProcAddress(dll, "InstallMsgHooks")));

@@ -7,7 +7,7 @@
 //   scn_button_probe expect HWND KEY=VALUE... [--timeout MS]
 //   scn_button_probe set FIELD=VALUE...            writes settings fields of the block
 //   scn_button_probe slot HWND FIELD=VALUE...      writes fields of the window's slot
-//   scn_button_probe post HWND syscommand ID|maximize|restore|place X Y W H|redraw|msgbox|quit
+//   scn_button_probe post HWND syscommand ID|maximize|restore|place X Y W H|redraw|msgbox|quit|theme on|off
 //   scn_button_probe unroll HWND                   sends the unroll message, as the control program does
 //   scn_button_probe menu-press HWND X Y           presses a menu button while mutex R is held elsewhere
 //   scn_button_probe hold-menu-mutex MS            holds mutex R for MS milliseconds
@@ -343,6 +343,7 @@ int Post(HWND hwnd, int argc, char** argv) {
                       SWP_NOZORDER | SWP_NOACTIVATE);
   else if (what == "msgbox") ok = PostMessageA(hwnd, kMsgMessageBox, 0, 0);
   else if (what == "quit") ok = PostMessageA(hwnd, kMsgQuit, 0, 0);
+  else if (what == "theme" && argc == 2) ok = PostMessageA(hwnd, kMsgTheme, std::strcmp(argv[1], "on") == 0, 0);
   else return scn::Fail("post: unknown %s", what.c_str());
   return ok ? 0 : scn::Fail("post %s failed", what.c_str());
 }

@@ -322,25 +322,36 @@ HWND HeaderPanel(HWND control) {
   return nullptr;
 }
 
-SIZE MinimumSize(HWND control) {
+// The size the window takes when asked for far less. Its rule: at least 6
+// exit buttons wide (and the header panel) and 16 high below the tabs, more
+// where the largest page needs it; false when it is below the buttons' part.
+bool MinimumSize(HWND control, SIZE* min) {
   RECT exitButton = ScreenRect(GetDlgItem(control, kExitButton));
   RECT tabs = ScreenRect(GetDlgItem(control, kTabs));
   MapWindowPoints(nullptr, control, (POINT*)&tabs, 2);
-  SIZE min = {6 * (exitButton.right - exitButton.left),
-              tabs.top + 16 * (exitButton.bottom - exitButton.top) + 8};
+  SIZE buttons = {6 * (exitButton.right - exitButton.left),
+                  tabs.top + 16 * (exitButton.bottom - exitButton.top) + 8};
   HWND panel = HeaderPanel(control);
   if (panel && IsWindowVisible(panel)) {
     RECT r = ScreenRect(panel);
-    min.cx += r.right - r.left + 3;
+    buttons.cx += r.right - r.left + 3;
   }
-  return min;
+  RECT was = ScreenRect(control);
+  const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+  SetWindowPos(control, nullptr, 0, 0, 1, 1, flags);
+  RECT r = ScreenRect(control);
+  SetWindowPos(control, nullptr, 0, 0, was.right - was.left, was.bottom - was.top, flags);
+  *min = {r.right - r.left, r.bottom - r.top};
+  scn::Log("smallest window %ldx%ld, from the buttons %ldx%ld", min->cx, min->cy, buttons.cx, buttons.cy);
+  return min->cx >= buttons.cx && min->cy >= buttons.cy;
 }
 
 int ExpectSize(int width, int height) {
   HWND control = ControlWindow();
   if (!control) return 1;
   if (width < 0) {
-    SIZE min = MinimumSize(control);
+    SIZE min;
+    if (!MinimumSize(control, &min)) return scn::Fail("the smallest window is smaller than its buttons need");
     width = min.cx;
     height = min.cy;
   }

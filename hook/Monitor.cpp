@@ -1,0 +1,40 @@
+// The monitor a window is on. user32 is asked by name: Windows 95 and NT 4
+// have no monitor functions, and the library must load there too.
+#include "Hook.h"
+
+namespace {
+
+typedef HMONITOR(WINAPI* MonitorFromWindowFn)(HWND, DWORD);
+typedef BOOL(WINAPI* GetMonitorInfoFn)(HMONITOR, MONITORINFO*);
+
+MonitorFromWindowFn g_monitorFromWindow;
+GetMonitorInfoFn g_getMonitorInfo;
+volatile LONG g_bound;  // 0 not tried, 1 tried
+
+// Threads that race here store the same addresses.
+void Bind() {
+  if (g_bound) return;
+  if (HMODULE user = GetModuleHandleA("user32.dll")) {
+    g_monitorFromWindow = reinterpret_cast<MonitorFromWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(user, "MonitorFromWindow")));
+    g_getMonitorInfo =
+        reinterpret_cast<GetMonitorInfoFn>(reinterpret_cast<void*>(GetProcAddress(user, "GetMonitorInfoA")));
+  }
+  InterlockedExchange(&g_bound, 1);
+}
+
+trv::Rect32 FromRect(const RECT& r) { return trv::Rect32{r.left, r.top, r.right, r.bottom}; }
+
+}  // namespace
+
+bool WindowMonitor(HWND hwnd, trv::Rect32* monitor, trv::Rect32* work) {
+  Bind();
+  if (!g_monitorFromWindow || !g_getMonitorInfo) return false;
+  HMONITOR m = g_monitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST);
+  MONITORINFO info;
+  info.cbSize = sizeof info;
+  if (!m || !g_getMonitorInfo(m, &info)) return false;
+  *monitor = FromRect(info.rcMonitor);
+  *work = FromRect(info.rcWork);
+  return true;
+}
