@@ -1,6 +1,7 @@
 // Time from starting Trevix.exe to its icon in the notification area, against
 // a minimal dialog program's start to its window on the screen. The first
-// start of each is a warm-up (Trevix then makes its configuration folder).
+// start of each is a warm-up (Trevix then makes its configuration folder);
+// then the two take turns, each first in every other run.
 // Each Trevix is ended the way "-quit" ends it, by WM_QUIT to its control window.
 // Prints figures and FIGURE lines for the benchmark table; fails only when it
 // cannot run.
@@ -105,7 +106,7 @@ bool TimeDialog(const std::string& program, double* ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 15;
+  int runs = 20;
   for (int i = 1; i + 1 < argc; i += 2)
     if (!std::strcmp(argv[i], "--runs")) runs = std::max(1, std::atoi(argv[i + 1]));
   char folder[MAX_PATH];
@@ -115,16 +116,17 @@ int main(int argc, char** argv) {
   std::vector<double> trevix, baseline;
   for (int run = 0; run <= runs; ++run) {
     double a, b;
+    bool dialogFirst = BaselineFirst(run);
+    if (dialogFirst && !TimeDialog(dialog, &b)) return scn::Fail("start bench: the minimal dialog did not show or end");
     if (!TimeTrevix(&a)) return scn::Fail("start bench: Trevix.exe showed no tray icon or did not end");
-    if (!TimeDialog(dialog, &b)) return scn::Fail("start bench: the minimal dialog did not show or end");
+    if (!dialogFirst && !TimeDialog(dialog, &b)) return scn::Fail("start bench: the minimal dialog did not show or end");
     if (run == 0) continue;  // warm-up
     trevix.push_back(a);
     baseline.push_back(b);
   }
-  double t = Median(trevix), d = Median(baseline);
-  std::printf("Start to first sight (median of %d starts after a warm-up):\n", runs);
-  std::printf("  Trevix.exe to its tray icon        %8.1f ms\n", t);
-  std::printf("  a minimal dialog program's window  %8.1f ms\n", d);
-  std::printf("FIGURE start %.1f %.1f ms\n", t, d);
+  std::printf("Start to first sight (median of %d starts of each after a warm-up, in turns):\n", runs);
+  std::printf("  Trevix.exe to its tray icon        %8.1f ms\n", Median(trevix));
+  std::printf("  a minimal dialog program's window  %8.1f ms\n", Median(baseline));
+  PrintFigure("start", trevix, baseline, "ms");
   return 0;
 }
