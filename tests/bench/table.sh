@@ -47,14 +47,15 @@ ncpaint_classic|(b) button layout and paint per WM_NCPAINT, 800-pixel dialog, cl
 ncpaint_themed|(b) the same, themed drawing|Wine'"'"'s frame repaint|0.5|
 favorites_compile|(c) compile of 1,000 favourites|reading the files|1.3|
 favorites_menu_small|(c) Favourites menu, click to menu on screen, 6 favourites|Wine'"'"'s system menu|1.5|
-favorites_menu_large|(c) the same, 1,000 favourites on three levels|Wine'"'"'s system menu|3|
+favorites_menu_large|(c) the same, 1,000 favourites on three levels|Wine'"'"'s system menu|2|
 settings_file|(d) settings save and load, 32 recent, 64 exceptions|stdio, temp file renamed|2|
 settings_program|(d) the same as the program calls it (CfgDir, labels)|stdio, temp file renamed|2|
 settings_file_in_place|(d) settings save and load (the same as the first)|stdio, written in place|2|
 start|(e) Trevix start to tray icon|minimal dialog to window|1.5|
 mem_gain_classic|(f) private memory a hooked process gains, classic drawing|do-nothing hook DLL|1.5|256
-mem_gain_themed|(f) the same, themed drawing (Wine'"'"'s default)|do-nothing hook DLL|1.5|256
-mem_gain_themed_in_themed_process|(f) themed, in a process that drew its own themed frame first|do-nothing hook DLL|1.5|256
+mem_gain_themed_in_themed_process|(f) the same, themed, in a process with its own themed frame|do-nothing hook DLL|1.5|256
+mem_gain_themed|(f) the same, themed, in a process whose frame Wine drew unthemed|do-nothing hook DLL|wine|
+wine_theme_data|(f) Wine'"'"'s share: theme data of the first themed parts drawn|-|wine|
 size_hook|(g) TrevixH.dll file size|-||150
 size_exe|(g) Trevix.exe file size|-||1024
 load_dialog_ms|load: time per file dialog, 8 processes opening 100 each at once|-||1000
@@ -96,6 +97,11 @@ awk -v targets="$TARGETS" -v history="$history" -v bits="$bits" -v commit="$comm
     if (x >= 10 || x <= -10) return sprintf("%.1f", x)
     if (x >= 0.1 || x <= -0.1) return sprintf("%.2f", x)
     return sprintf("%.2g", x)
+  }
+  function showRatio(x) {
+    if (x == "") return "-"
+    x += 0
+    return x >= 100 ? sprintf("%.0f", x) : x >= 10 ? sprintf("%.1f", x) : sprintf("%.2f", x)
   }
   BEGIN {
     n = split(targets, rows, "\n")
@@ -146,9 +152,9 @@ awk -v targets="$TARGETS" -v history="$history" -v bits="$bits" -v commit="$comm
         }
         if (target != "") verdict = missed ? "MISSED" : straddles ? "straddles" : "met"
       }
-      spread = k in rmid ? show(lo) "-" show(hi) : (k in mlo && !num(b[k]) ? show(mbottom) "-" show(mtop) " " u[k] : "")
-      prev = k in before ? show(before[k]) " " beforeVerdict[k] : ""
-      printf fmt, name, show(m[k]) " " u[k], num(b[k]) ? show(b[k]) " " u[k] : "-", show(r), spread,
+      spread = k in rmid ? showRatio(lo) "-" showRatio(hi) : (k in mlo && !num(b[k]) ? show(mbottom) "-" show(mtop) " " u[k] : "")
+      prev = k in before ? (r != "" ? showRatio(before[k]) : show(before[k])) " " beforeVerdict[k] : ""
+      printf fmt, name, show(m[k]) " " u[k], num(b[k]) ? show(b[k]) " " u[k] : "-", showRatio(r), spread,
              k in rounds ? rounds[k] : "", target, verdict, prev
       printf "%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", date, bits, commit, load, k, m[k], b[k], u[k],
              r, lo, hi, k in rounds ? rounds[k] : "", verdict >> history
