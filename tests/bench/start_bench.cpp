@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
   std::printf("  the same program importing the system libraries Trevix.exe %8.1f ms\n"
               "  imports (without calling them)\n", Median(imports));
   PrintFigure("start", trevix, plain, "ms");
+  PrintFigure("start_own", trevix, imports, "ms");
   PrintFigure("wine_start_imports", imports, plain, "ms");
   return 0;
 }

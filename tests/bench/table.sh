@@ -52,6 +52,7 @@ settings_file|(d) settings save and load, 32 recent, 64 exceptions|stdio, temp f
 settings_program|(d) the same as the program calls it (CfgDir, labels)|stdio, temp file renamed|2|
 settings_file_in_place|(d) settings save and load (the same as the first)|stdio, written in place|2|
 start|(e) Trevix start to tray icon|minimal dialog to window|1.5|
+start_own|(e) the same, against the minimal dialog importing what Trevix.exe imports|that dialog to window|1.5|
 wine_start_imports|(e) Wine'"'"'s share: the minimal dialog importing the libraries Trevix.exe imports|minimal dialog to window|wine|
 mem_gain_classic|(f) private memory a hooked process gains, classic drawing|do-nothing hook DLL|1.5|256
 mem_gain_themed_in_themed_process|(f) the same, themed, in a process with its own themed frame|do-nothing hook DLL|1.5|256
