@@ -285,9 +285,10 @@ int RunController() {
   PrintFigure("mem_gain_themed_in_themed_process", themedFrame, baseFrame, "KB");
   PrintFigure("mem_gain_classic", classic, base, "KB");
   PrintFigure("wine_theme_data", theme, "KB");
-  std::printf("NOTE (f) Wine draws frames without the theme: in such a process our buttons open the theme data\n"
-              "NOTE     first, and the themed figure carries Wine's %.0f KB of it (a themed Windows process holds\n"
-              "NOTE     it already); the row of a process with its own themed frame is our share\n", Median(theme));
+  std::printf("NOTE (f) Wine draws frames without the theme: in such a process our buttons are the first\n"
+              "NOTE     themed drawing, and the themed figure carries theme data Wine loads then (%.0f KB when\n"
+              "NOTE     a process draws its own frame parts; a themed Windows process holds it already)\n",
+              Median(theme));
   return 0;
 }
 

@@ -52,14 +52,15 @@ settings_file|(d) settings save and load, 32 recent, 64 exceptions|stdio, temp f
 settings_program|(d) the same as the program calls it (CfgDir, labels)|stdio, temp file renamed|2|
 settings_file_in_place|(d) settings save and load (the same as the first)|stdio, written in place|2|
 start|(e) Trevix start to tray icon|minimal dialog to window|1.5|
-start_own|(e) the same, against the minimal dialog importing what Trevix.exe imports|that dialog to window|1.5|
-wine_start_imports|(e) Wine'"'"'s share: the minimal dialog importing the libraries Trevix.exe imports|minimal dialog to window|wine|
+start_own|(e) the same, against that dialog importing Trevix.exe'"'"'s libraries|that dialog to window|1.5|
+wine_start_imports|(e) Wine'"'"'s share: that dialog importing Trevix.exe'"'"'s libraries|minimal dialog to window|wine|
 mem_gain_classic|(f) private memory a hooked process gains, classic drawing|do-nothing hook DLL|1.5|256
 mem_gain_themed_in_themed_process|(f) the same, themed, in a process with its own themed frame|do-nothing hook DLL|1.5|256
 mem_gain_themed|(f) the same, themed, in a process whose frame Wine drew unthemed|do-nothing hook DLL|wine|
 wine_theme_data|(f) Wine'"'"'s share: theme data of the first themed parts drawn|-|wine|
 size_hook|(g) TrevixH.dll file size|-||150
 size_exe|(g) Trevix.exe file size|-||1024
+hook_writable|(g) TrevixH.dll writable image pages (charged to each hooked process)|-||24
 load_dialog_ms|load: time per file dialog, 8 processes opening 100 each at once|-||1000
 load_dialogs|load: file dialogs opened and closed|-||
 load_peak_slots|load: most slots taken at once|-||
