@@ -22,7 +22,10 @@ char g_exePath[280];
 
 namespace {
 
-OSVERSIONINFOA g_version;
+// Only the version facts the library acts on: its data is copied into every
+// hooked process, so it is kept small.
+bool g_xpOrLater;
+bool g_nt4;
 HANDLE g_mapping;
 bool g_installedHere;  // this process set the hooks that the shared handles name
 
@@ -43,14 +46,10 @@ trv::SharedBlock* MapBlock(HANDLE mapping) {
   return static_cast<trv::SharedBlock*>(view);
 }
 
-bool VersionAtLeastXp() {
-  return g_version.dwMajorVersion > 5 || (g_version.dwMajorVersion == 5 && g_version.dwMinorVersion >= 1);
-}
-
 // No library loading under the loader lock: the theme library counts only
 // when the host has loaded it already, as a themed host has.
 bool TakeThemedFlag() {
-  return VersionAtLeastXp() && GetModuleHandleA("uxtheme.dll") && ThemeIsAppThemed();
+  return g_xpOrLater && GetModuleHandleA("uxtheme.dll") && ThemeIsAppThemed();
 }
 
 void TakeExePath() {
@@ -63,9 +62,12 @@ void TakeExePath() {
 
 void Attach(HINSTANCE instance) {
   g_module = instance;
-  g_version.dwOSVersionInfoSize = sizeof g_version;
-  GetVersionExA(&g_version);
-  g_win9x = g_version.dwPlatformId != VER_PLATFORM_WIN32_NT;
+  OSVERSIONINFOA version = {};
+  version.dwOSVersionInfoSize = sizeof version;
+  GetVersionExA(&version);
+  g_win9x = version.dwPlatformId != VER_PLATFORM_WIN32_NT;
+  g_nt4 = !g_win9x && version.dwMajorVersion == 4;
+  g_xpOrLater = version.dwMajorVersion > 5 || (version.dwMajorVersion == 5 && version.dwMinorVersion >= 1);
 
   g_mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, trv::kMappingName);
   if (!g_mapping) return;
@@ -116,7 +118,7 @@ void* WINAPI InstallMsgHooks(HINSTANCE, DWORD) {
   if (g_hookCallWndRet) UnhookWindowsHookEx(g_hookCallWndRet);
   if (g_hookDebug) UnhookWindowsHookEx(g_hookDebug);
   g_hookCallWndRet = g_hookGetMsg = g_hookDebug = nullptr;
-  if (g_version.dwPlatformId == VER_PLATFORM_WIN32_NT && g_version.dwMajorVersion == 4)
+  if (g_nt4)
     g_hookDebug = SetWindowsHookExA(WH_DEBUG, DebugProc, g_module, 0);
   g_hookCallWndRet = SetWindowsHookExA(WH_CALLWNDPROCRET, CallWndRetProc, g_module, 0);
   g_hookGetMsg = SetWindowsHookExA(WH_GETMESSAGE, GetMsgProc, g_module, 0);
