@@ -582,20 +582,27 @@ int TimeMenu(HWND window, int runs, const char* key) {
   const trv::Rect32& rc = s->rcButton[2];
   int x = r.left + (rc.left + rc.right) / 2, y = r.top + (rc.top + rc.bottom) / 2;
   int captionX = r.left + (r.right - r.left) / 3;  // left of the buttons, clear of the title's end
-  std::vector<double> ours, wine;
-  // Strictly in turns: two clicks of the same button in a row would make a double click.
+  // Strictly in turns: two clicks of the same button in a row would make a
+  // double click. A round is the median of three clicks of each.
+  constexpr int kClicksPerRound = 3;
+  std::vector<double> ours, wine, allOurs, allWine;
   for (int i = 0; i < runs; ++i) {
-    for (int side = 0; side < 2; ++side) {
-      bool baseline = side == 0;
+    std::vector<double> o, w;
+    for (int k = 0; k < 2 * kClicksPerRound; ++k) {
+      bool baseline = k % 2 == 0;
       double ms = baseline ? ClickToMenu(window, captionX, y, true) : ClickToMenu(window, x, y, false);
       if (ms < 0) return 1;
-      (baseline ? wine : ours).push_back(ms);
+      (baseline ? w : o).push_back(ms);
     }
+    ours.push_back(Median(o));
+    wine.push_back(Median(w));
+    allOurs.insert(allOurs.end(), o.begin(), o.end());
+    allWine.insert(allWine.end(), w.begin(), w.end());
   }
   scn::Log("click to menu on screen: Favourites median %.1f ms (slowest %.1f), Wine's system menu median %.1f ms "
-           "(slowest %.1f), %d runs each",
-           Median(ours), *std::max_element(ours.begin(), ours.end()), Median(wine),
-           *std::max_element(wine.begin(), wine.end()), runs);
+           "(slowest %.1f), %d clicks each",
+           Median(allOurs), *std::max_element(allOurs.begin(), allOurs.end()), Median(allWine),
+           *std::max_element(allWine.begin(), allWine.end()), runs * kClicksPerRound);
   PrintFigure(key, ours, wine, "ms");
   return 0;
 }
