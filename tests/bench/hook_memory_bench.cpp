@@ -32,6 +32,7 @@ namespace {
 
 constexpr int kHostRuns = 9;  // hooked processes per library and drawing
 constexpr DWORD kHostExitBias = 0x10000000;  // a host's exit code: bias + gain in KB
+constexpr DWORD kHostWaitMs = 60000;         // for a host to get ready, and to end (a busy machine is slow)
 const char kHostReady[] = "TrvBenchHostReady";
 const char kHostGo[] = "TrvBenchHostGo";
 
@@ -193,7 +194,7 @@ bool ThemeGain(double* gainKb) {
   scn::Process host;
   DWORD code = 1;
   if (!scn::StartProcess(std::string("\"") + self + "\" theme", nullptr, &host)) return false;
-  if (!scn::WaitProcess(host, 30000, &code)) scn::KillProcess(host);
+  if (!scn::WaitProcess(host, kHostWaitMs, &code)) scn::KillProcess(host);
   scn::CloseProcess(host);
   if (code < kHostExitBias / 2) {
     std::printf("theme host: exit code %lu\n", code);
@@ -214,17 +215,17 @@ bool HostGain(Library& lib, double* gainKb, bool ownThemedFrame = false) {
   std::string command = std::string("\"") + self + "\" host " + (name ? name + 1 : lib.path.c_str()) +
                         (ownThemedFrame ? " themed" : "");
   scn::Process host;
-  bool ok = scn::StartProcess(command, nullptr, &host) && WaitForSingleObject(ready, 20000) == WAIT_OBJECT_0;
+  bool ok = scn::StartProcess(command, nullptr, &host) && WaitForSingleObject(ready, kHostWaitMs) == WAIT_OBJECT_0;
   if (ok) ok = lib.install(lib.module, 0) != nullptr;
   SetEvent(go);
   DWORD code = 1;
-  if (!scn::WaitProcess(host, 30000, &code)) scn::KillProcess(host);
+  if (!scn::WaitProcess(host, kHostWaitMs, &code)) scn::KillProcess(host);
   if (ok) lib.release();
   scn::CloseProcess(host);
   CloseHandle(ready);
   CloseHandle(go);
   if (!ok || code < kHostExitBias / 2) {
-    std::printf("hooked process: exit code %lu\n", code);
+    std::printf("hooked process: %s, exit code %lu\n", ok ? "ended" : "not ready or not hooked", code);
     return false;
   }
   *gainKb = double(int32_t(code - kHostExitBias));
