@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ConfigFolder.h"
+#include "ShellUtil.h"
 #include "VelmarApp.h"
 #include "dialogs/ExceptionsDlg_ids.h"
 #include "resource_ids.h"
@@ -156,7 +157,7 @@ std::string CExceptionsDlg::ChooseProgram() {
   ofn.lpstrFileTitle = title;
   ofn.nMaxFileTitle = MAX_PATH;
   ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY;
-  if (!GetOpenFileNameA(&ofn)) return std::string();
+  if (!trv::ChooseFileToOpen(&ofn)) return std::string();
   return trv::LowerAscii(file);
 }
 

@@ -155,7 +155,7 @@ void CItemDlg::ChooseFile() {
   ofn.lpstrFileTitle = title;
   ofn.nMaxFileTitle = MAX_PATH;
   ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY;
-  if (!GetOpenFileNameA(&ofn)) return;
+  if (!trv::ChooseFileToOpen(&ofn)) return;
 
   target = file;
   name = title;

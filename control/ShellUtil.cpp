@@ -120,4 +120,14 @@ HGLOBAL MakeDropFiles(int count, const char* const* names) {
   return block;
 }
 
+BOOL ChooseFileToOpen(OPENFILENAMEA* ofn) {
+  typedef BOOL(WINAPI * OpenFn)(OPENFILENAMEA*);
+  static OpenFn open = nullptr;  // the user-interface thread only
+  if (!open) {
+    if (HMODULE comdlg = LoadLibraryA("comdlg32.dll"))
+      open = reinterpret_cast<OpenFn>(reinterpret_cast<void*>(GetProcAddress(comdlg, "GetOpenFileNameA")));
+  }
+  return open ? open(ofn) : FALSE;
+}
+
 }  // namespace trv

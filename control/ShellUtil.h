@@ -38,4 +38,10 @@ PathState ProbePath(const char* path, DWORD* attributes = nullptr);
 // null or longer than 259 characters. The receiver of the block owns it.
 HGLOBAL MakeDropFiles(int count, const char* const* names);
 
+// The Open dialog (GetOpenFileNameA) from comdlg32, which is loaded on the
+// first call: with the printing libraries it brings along it would otherwise
+// be a good part of the program's start under Wine. FALSE also when it cannot
+// be loaded.
+BOOL ChooseFileToOpen(OPENFILENAMEA* ofn);
+
 }  // namespace trv

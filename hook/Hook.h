@@ -72,6 +72,9 @@ bool IsFileDialogKind(int16_t iClass);
 
 // Recognition and dispatch (Recognition.cpp).
 int16_t Classify(HWND hwnd);
+// True when the window is known to carry the property -1 (examined, not
+// ours); false says nothing: the property must be read.
+bool IsKnownNotHandled(HWND hwnd);
 bool IsCaptionedWindow(HWND hwnd, trv::WindowSlot* slotOrNull);
 void HandleWindowMessage(trv::WindowSlot* slot, UINT msg, WPARAM wParam, LPARAM lParam);
 void OnWindowMessage(const CWPRETSTRUCT* msg);  // CallWndRetProc's work

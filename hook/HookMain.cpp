@@ -21,7 +21,10 @@ char g_exePath[280];
 
 namespace {
 
-OSVERSIONINFOA g_version;
+// Only the version facts the library acts on: its data is copied into every
+// hooked process, so it is kept small.
+bool g_xpOrLater;
+bool g_nt4;
 HANDLE g_mapping;
 bool g_installedHere;  // this process set the hooks that the shared handles name
 
@@ -46,10 +49,6 @@ trv::SharedBlock* MapBlock(HANDLE mapping) {
   return static_cast<trv::SharedBlock*>(view);
 }
 
-bool VersionAtLeastXp() {
-  return g_version.dwMajorVersion > 5 || (g_version.dwMajorVersion == 5 && g_version.dwMinorVersion >= 1);
-}
-
 volatile LONG g_themedFlag;  // 0 not known yet, 1 classic, 2 themed
 
 void TakeExePath() {
@@ -62,9 +61,12 @@ void TakeExePath() {
 
 void Attach(HINSTANCE instance) {
   g_module = instance;
-  g_version.dwOSVersionInfoSize = sizeof g_version;
-  GetVersionExA(&g_version);
-  g_win9x = g_version.dwPlatformId != VER_PLATFORM_WIN32_NT;
+  OSVERSIONINFOA version = {};
+  version.dwOSVersionInfoSize = sizeof version;
+  GetVersionExA(&version);
+  g_win9x = version.dwPlatformId != VER_PLATFORM_WIN32_NT;
+  g_nt4 = !g_win9x && version.dwMajorVersion == 4;
+  g_xpOrLater = version.dwMajorVersion > 5 || (version.dwMajorVersion == 5 && version.dwMinorVersion >= 1);
 
   g_mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, trv::kMappingName);
   if (!g_mapping) return;
@@ -106,7 +108,7 @@ bool Active() { return g_block && g_atom && g_hookCallWndRet; }
 bool Themed() {
   LONG flag = g_themedFlag;
   if (flag == 0) {
-    flag = VersionAtLeastXp() && ThemeIsAppThemed() ? 2 : 1;
+    flag = g_xpOrLater && ThemeIsAppThemed() ? 2 : 1;
     InterlockedExchange(&g_themedFlag, flag);
   }
   return flag == 2;
@@ -131,7 +133,7 @@ void* WINAPI InstallMsgHooks(HINSTANCE, DWORD) {
   if (g_hookCallWndRet) UnhookWindowsHookEx(g_hookCallWndRet);
   if (g_hookDebug) UnhookWindowsHookEx(g_hookDebug);
   g_hookCallWndRet = g_hookGetMsg = g_hookDebug = nullptr;
-  if (g_version.dwPlatformId == VER_PLATFORM_WIN32_NT && g_version.dwMajorVersion == 4)
+  if (g_nt4)
     g_hookDebug = SetWindowsHookExA(WH_DEBUG, DebugProc, g_module, 0);
   g_hookCallWndRet = SetWindowsHookExA(WH_CALLWNDPROCRET, CallWndRetProc, g_module, 0);
   g_hookGetMsg = SetWindowsHookExA(WH_GETMESSAGE, GetMsgProc, g_module, 0);

@@ -56,12 +56,14 @@ void SendClickedFolder(HWND clicked) {
   int32_t mode = b->nWantClickDir;
   uint32_t last = b->hwndLastDialog;
   if (mode == 0 || last == 0) return;
-  HWND dialog = OtherProcessDialog(last);
-  if (!dialog) return;
-  HWND top = ClickedTopWindow(clicked, dialog);
+  // The checks on this process's own windows first: they cost no round trip
+  // to the server, and most clicks end there.
+  HWND top = ClickedTopWindow(clicked, reinterpret_cast<HWND>(static_cast<UINT_PTR>(last)));
   if (!top) return;
   trv::WindowSlot* s = SlotOfWindow(top);
   if (!trv::ClickSendsFolder(mode, s != nullptr, s ? s->iClass : trv::KIND_NONE)) return;
+  HWND dialog = OtherProcessDialog(last);
+  if (!dialog) return;
   char folder[kFolderBufLen];
   CurrentFolder(s, folder);
   if (!trv::WriteTransferFolder(b->szTransfer, sizeof b->szTransfer, folder)) return;

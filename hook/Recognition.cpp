@@ -83,7 +83,11 @@ volatile uint32_t& NotHandledEntry(HWND hwnd) {
   return g_notHandled[((h >> 2) ^ (h >> 16)) % kNotHandledCacheSize];
 }
 
+}  // namespace
+
 bool IsKnownNotHandled(HWND hwnd) { return NotHandledEntry(hwnd) == HandleValue(hwnd); }
+
+namespace {
 
 void RememberNotHandled(HWND hwnd) { NotHandledEntry(hwnd) = HandleValue(hwnd); }
 

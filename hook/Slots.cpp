@@ -110,6 +110,7 @@ void SweepProcessSlots(SweepMode mode) {
 }
 
 trv::WindowSlot* SlotOfWindow(HWND hwnd) {
+  if (IsKnownNotHandled(hwnd)) return nullptr;  // spares a property read, a server round trip under Wine
   return SlotFromProperty(hwnd, reinterpret_cast<INT_PTR>(GetPropA(hwnd, MAKEINTATOM(g_atom))));
 }
 

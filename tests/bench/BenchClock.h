@@ -1,8 +1,17 @@
-// Timing helpers shared by the benchmark programs.
+// Timing helpers and the FIGURE lines shared by the benchmark programs.
+//
+// A figure is measured in rounds that alternate the measured side and its
+// baseline (ABBA...), so that a drift of the machine during the run charges
+// both sides alike. Each round gives one ratio; the line carries the median of
+// the measured and baseline values over the rounds and the quartiles of the
+// per-round ratios, which table.sh prints as the ratio and its spread:
+//   FIGURE <key> <measured> <baseline> <unit> rounds=<n> ratio=<q1>,<median>,<q3> range=<q1>,<q3>
+// (range: the quartiles of the measured value, for targets on it).
 #pragma once
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 inline double Millis() {
@@ -18,7 +27,35 @@ inline double Millis() {
 
 inline double Micros() { return Millis() * 1e3; }
 
-inline double Median(std::vector<double> v) {
+// The value below which a share p (0..1) of the values lie, interpolated.
+inline double Quantile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  double at = p * double(v.size() - 1);
+  size_t i = size_t(at);
+  if (i + 1 >= v.size()) return v.back();
+  return v[i] + (v[i + 1] - v[i]) * (at - double(i));
+}
+
+inline double Median(const std::vector<double>& v) { return Quantile(v, 0.5); }
+
+// True for the rounds that measure the baseline first: ABBA ABBA...
+inline bool BaselineFirst(int round) { return round % 2 == 0; }
+
+// A figure from paired rounds: measured[i] and baseline[i] come from round i.
+// The ratio of each round is measured / baseline.
+inline void PrintFigure(const char* key, const std::vector<double>& measured, const std::vector<double>& baseline,
+                        const char* unit) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < measured.size() && i < baseline.size(); ++i)
+    if (baseline[i] > 0) ratios.push_back(measured[i] / baseline[i]);
+  std::printf("FIGURE %s %.5g %.5g %s rounds=%d ratio=%.5g,%.5g,%.5g range=%.5g,%.5g\n", key, Median(measured),
+              Median(baseline), unit, int(ratios.size()), Quantile(ratios, 0.25), Median(ratios),
+              Quantile(ratios, 0.75), Quantile(measured, 0.25), Quantile(measured, 0.75));
+}
+
+// A figure without a baseline (judged against a limit on the measured value).
+inline void PrintFigure(const char* key, const std::vector<double>& measured, const char* unit) {
+  std::printf("FIGURE %s %.5g - %s rounds=%d range=%.5g,%.5g\n", key, Median(measured), unit,
+              int(measured.size()), Quantile(measured, 0.25), Quantile(measured, 0.75));
 }

@@ -1,6 +1,6 @@
 // Prints the time to compile the favourites menu of a store of 1,000
 // favourites against the time to only open and read the same 1,000 files and
-// shortcuts, and their ratio. Not a test: nothing fails on a slow figure.
+// shortcuts, the two taking turns. Not a test: nothing fails on a slow figure.
 #include <windows.h>
 #include <commctrl.h>
 #include <shlobj.h>
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kRuns = 9;
+constexpr int kRuns = 15;
 
 struct Leaf {
   std::string path;
@@ -184,24 +184,26 @@ int Run() {
   }
   ReadAll(leaves);
 
+  // The compile and the reading take turns, each first in every other run.
   std::vector<double> compile, read;
   for (int i = 0; i < kRuns; ++i) {
-    double t0 = Millis();
-    trv::CompileFavoritesMenu(store, block);
-    double t1 = Millis();
-    ReadAll(leaves);
-    double t2 = Millis();
-    compile.push_back(t1 - t0);
-    read.push_back(t2 - t1);
+    for (int side = 0; side < 2; ++side) {
+      double t0 = Millis();
+      if ((side == 0) == BaselineFirst(i)) {
+        ReadAll(leaves);
+        read.push_back(Millis() - t0);
+      } else {
+        trv::CompileFavoritesMenu(store, block);
+        compile.push_back(Millis() - t0);
+      }
+    }
   }
-  double c = Median(compile), r = Median(read);
   std::printf("favourites: %d (%d shortcuts, %d text favourites) on three levels, %d in the menu\n",
               int(leaves.size()), shortcuts, int(leaves.size()) - shortcuts, result.entries);
   std::printf("menu template: %ld bytes\n", long(block->favPoolOffset));
-  std::printf("compile:   %8.2f ms (median of %d)\n", c, kRuns);
-  std::printf("read only: %8.2f ms (median of %d)\n", r, kRuns);
-  std::printf("ratio:     %8.2f (target <= 1.3)\n", r > 0 ? c / r : 0.0);
-  std::printf("FIGURE favorites_compile %.2f %.2f ms\n", c, r);  // for the benchmark table
+  std::printf("compile:   %8.2f ms (median of %d)\n", Median(compile), kRuns);
+  std::printf("read only: %8.2f ms (median of %d)\n", Median(read), kRuns);
+  PrintFigure("favorites_compile", compile, read, "ms");
   VirtualFree(block, 0, MEM_RELEASE);
   DestroyWindow(tree);
   return 0;

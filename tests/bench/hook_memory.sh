@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The private memory a hooked process gains from TrevixH.dll, against a hook
-# library that does nothing (target <= 1.5, and <= 256 KB).
+# library that does nothing (hook_memory_bench.cpp).
 #   hook_memory.sh <cross build folder> <native build folder>
 set -uo pipefail
 export TRV_WIN_BUILD="$1" TRV_NATIVE_BUILD="$2"
+export TRV_TIMEOUT="${TRV_TIMEOUT:-900}"
 source "$(dirname "$0")/../../scripts/bench.sh"
 
 program="$TRV_WIN_BUILD/tests/bench/hook_memory_bench.exe"

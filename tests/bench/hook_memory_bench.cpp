@@ -12,6 +12,7 @@
 // cannot run.
 //   hook_memory_bench                  (installs the hooks, starts the hosts)
 //   hook_memory_bench host <dll name> [themed]  (a process to be hooked; started by the above)
+//   hook_memory_bench theme            (a process that draws themed frame parts, without hooks)
 #include <windows.h>
 
 #include <algorithm>
@@ -25,10 +26,13 @@
 #include "ScenarioLib.h"
 #include "hook_common.h"
 
+#include "BenchClock.h"
+
 namespace {
 
-constexpr int kHostRuns = 3;  // hooked processes per library and drawing
+constexpr int kHostRuns = 9;  // hooked processes per library and drawing
 constexpr DWORD kHostExitBias = 0x10000000;  // a host's exit code: bias + gain in KB
+constexpr DWORD kHostWaitMs = 60000;         // for a host to get ready, and to end (a busy machine is slow)
 const char kHostReady[] = "TrvBenchHostReady";
 const char kHostGo[] = "TrvBenchHostGo";
 
@@ -39,11 +43,6 @@ struct Library {
   hk::InstallFn install = nullptr;
   hk::ReleaseFn release = nullptr;
 };
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 
 void Pump(DWORD ms) {
   DWORD start = GetTickCount();
@@ -174,6 +173,37 @@ int RunHost(const char* dllName, bool ownThemedFrame) {
   return int(kHostExitBias + DWORD(gainKb));
 }
 
+// Wine's share of the themed figure, in a process like the hosts without any
+// hook library: what drawing its first themed frame parts adds.
+int RunThemeHost() {
+  GetStockObject(WHITE_BRUSH);
+  HWND windows[] = {CreateFileDialogLookalike(),
+                    CreatePlainWindow("bench: ordinary window", WS_OVERLAPPEDWINDOW)};
+  if (!windows[0] || !windows[1]) return 3;
+  Pump(300);
+  size_t before = PrivateBytes();
+  DrawOwnThemedFrameParts(windows[0]);
+  Pump(200);
+  long gainKb = long((long long)(PrivateBytes()) - (long long)(before)) / 1024;
+  return int(kHostExitBias + DWORD(gainKb));
+}
+
+bool ThemeGain(double* gainKb) {
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  scn::Process host;
+  DWORD code = 1;
+  if (!scn::StartProcess(std::string("\"") + self + "\" theme", nullptr, &host)) return false;
+  if (!scn::WaitProcess(host, kHostWaitMs, &code)) scn::KillProcess(host);
+  scn::CloseProcess(host);
+  if (code < kHostExitBias / 2) {
+    std::printf("theme host: exit code %lu\n", code);
+    return false;
+  }
+  *gainKb = double(int32_t(code - kHostExitBias));
+  return true;
+}
+
 // Starts a host, hooks it with the library once its windows are up, and
 // returns its gain in KB; false when the host failed.
 bool HostGain(Library& lib, double* gainKb, bool ownThemedFrame = false) {
@@ -185,17 +215,17 @@ bool HostGain(Library& lib, double* gainKb, bool ownThemedFrame = false) {
   std::string command = std::string("\"") + self + "\" host " + (name ? name + 1 : lib.path.c_str()) +
                         (ownThemedFrame ? " themed" : "");
   scn::Process host;
-  bool ok = scn::StartProcess(command, nullptr, &host) && WaitForSingleObject(ready, 20000) == WAIT_OBJECT_0;
+  bool ok = scn::StartProcess(command, nullptr, &host) && WaitForSingleObject(ready, kHostWaitMs) == WAIT_OBJECT_0;
   if (ok) ok = lib.install(lib.module, 0) != nullptr;
   SetEvent(go);
   DWORD code = 1;
-  if (!scn::WaitProcess(host, 30000, &code)) scn::KillProcess(host);
+  if (!scn::WaitProcess(host, kHostWaitMs, &code)) scn::KillProcess(host);
   if (ok) lib.release();
   scn::CloseProcess(host);
   CloseHandle(ready);
   CloseHandle(go);
   if (!ok || code < kHostExitBias / 2) {
-    std::printf("hooked process: exit code %lu\n", code);
+    std::printf("hooked process: %s, exit code %lu\n", ok ? "ended" : "not ready or not hooked", code);
     return false;
   }
   *gainKb = double(int32_t(code - kHostExitBias));
@@ -217,36 +247,56 @@ int RunController() {
   for (Library& lib : libs)
     if (!Load(&lib)) return scn::Fail("memory bench: cannot load %s", lib.path.c_str());
 
-  std::vector<double> themed, classic, base, themedFrame, baseFrame;
+  // Each run hooks five processes, the do-nothing library's first in every
+  // other run; a run's ratios pair the processes of the same kind.
+  std::vector<double> themed, classic, base, themedFrame, baseFrame, theme;
   for (int run = 0; run < kHostRuns; ++run) {
     double kb[5];
-    block->bNoXpStyle = 0;
-    bool ok = HostGain(libs[0], &kb[0]) && HostGain(libs[1], &kb[1]) &&
-              HostGain(libs[0], &kb[3], true) && HostGain(libs[1], &kb[4], true);
-    block->bNoXpStyle = 1;
-    ok = ok && HostGain(libs[0], &kb[2]);
-    if (!ok) return scn::Fail("memory bench: a hooked process failed");
+    bool ok = true;
+    for (int side = 0; side < 2 && ok; ++side) {
+      block->bNoXpStyle = 0;
+      if ((side == 0) == BaselineFirst(run)) {
+        ok = HostGain(libs[1], &kb[1]) && HostGain(libs[1], &kb[4], true);
+      } else {
+        ok = HostGain(libs[0], &kb[0]) && HostGain(libs[0], &kb[3], true);
+        block->bNoXpStyle = 1;
+        ok = ok && HostGain(libs[0], &kb[2]);
+      }
+    }
+    double themeKb;
+    if (!ok || !ThemeGain(&themeKb)) return scn::Fail("memory bench: a hooked process failed");
+    theme.push_back(themeKb);
     themed.push_back(kb[0]);
     base.push_back(kb[1]);
     classic.push_back(kb[2]);
     themedFrame.push_back(kb[3]);
     baseFrame.push_back(kb[4]);
   }
-  double t = Median(themed), c = Median(classic), b = Median(base);
-  double tf = Median(themedFrame), bf = Median(baseFrame);
-  std::printf("Private memory a hooked process gains (median of %d processes each):\n", kHostRuns);
-  std::printf("  TrevixH.dll %.0f KB themed, %.0f KB classic; do-nothing hook library %.0f KB\n", t, c, b);
+  SYSTEM_INFO si;
+  GetSystemInfo(&si);
+  std::printf("Private memory a hooked process gains (median of %d processes each, in pages of %lu KB):\n",
+              kHostRuns, si.dwPageSize / 1024);
+  std::printf("  TrevixH.dll %.0f KB themed, %.0f KB classic; do-nothing hook library %.0f KB\n", Median(themed),
+              Median(classic), Median(base));
   std::printf("  in a process that drew its own themed frame parts first: TrevixH.dll %.0f KB themed,\n"
-              "  do-nothing hook library %.0f KB\n", tf, bf);
-  std::printf("FIGURE mem_gain_themed %.0f %.0f KB\n", t, b);
-  std::printf("FIGURE mem_gain_themed_in_themed_process %.0f %.0f KB\n", tf, bf);
-  std::printf("FIGURE mem_gain_classic %.0f %.0f KB\n", c, b);
+              "  do-nothing hook library %.0f KB\n", Median(themedFrame), Median(baseFrame));
+  std::printf("NOTE (f) memory is counted in whole pages of %lu KB (committed private and writable image pages)\n",
+              si.dwPageSize / 1024);
+  PrintFigure("mem_gain_themed", themed, base, "KB");
+  PrintFigure("mem_gain_themed_in_themed_process", themedFrame, baseFrame, "KB");
+  PrintFigure("mem_gain_classic", classic, base, "KB");
+  PrintFigure("wine_theme_data", theme, "KB");
+  std::printf("NOTE (f) Wine draws frames without the theme: in such a process our buttons are the first\n"
+              "NOTE     themed drawing, and the themed figure carries theme data Wine loads then (%.0f KB when\n"
+              "NOTE     a process draws its own frame parts; a themed Windows process holds it already)\n",
+              Median(theme));
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && !std::strcmp(argv[1], "theme")) return RunThemeHost();
   if (argc >= 3 && !std::strcmp(argv[1], "host"))
     return RunHost(argv[2], argc >= 4 && !std::strcmp(argv[3], "themed"));
   return RunController();

@@ -1,50 +1,79 @@
-// Messages per second sent to a window that the hook library does not
-// handle, with TrevixH's hooks installed against a do-nothing hook library of
-// the same shape. Prints the figures and the ratio of the times per message
-// (target: at most 1.10). Not a test: nothing fails on a slow figure.
-//   hook_message_bench <TrevixH.dll> <NullHook.dll>
+// The cost per message of TrevixH's hooks against a do-nothing hook library
+// of the same shape (NullHook.dll), for a window the library leaves alone:
+// messages sent to it (the call-window-return hook) and messages posted to it
+// and taken from the queue (the get-message hook), with the settings that make
+// the get-message hook look hardest (a hot key, click-to-navigate on with a
+// live window of another process as the last file dialog).
+//
+// Wine's hook dispatch is nearly all of a hooked message's cost, so three
+// kinds of figures, each in rounds that alternate the two libraries:
+//   msg_* / getmsg_*  a message through TrevixH's hooks against the do-nothing hooks;
+//   proc_*            our hook procedure alone, called in-process with its call
+//                     to the next hook taken out, minus the do-nothing procedure,
+//                     against the cost of the message through the do-nothing hooks;
+//   wine_*            Wine's own share: the do-nothing hooks against no hooks.
+// Prints FIGURE lines for the benchmark table. Not a test: nothing fails on a
+// slow figure.
+//   hook_message_bench <TrevixH.dll> <NullHook.dll> [--rounds N]
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "SharedBlock.h"
+
+#include "BenchClock.h"
 
 namespace {
 
 typedef void*(WINAPI* InstallFn)(HINSTANCE, DWORD);
 typedef void(WINAPI* ReleaseFn)();
+typedef LRESULT(WINAPI* HookProc)(int, WPARAM, LPARAM);
+typedef LRESULT(WINAPI* NextHookFn)(HHOOK, int, WPARAM, LPARAM);
 
-constexpr int kRounds = 8;
-constexpr int kBatch = 2000;
-constexpr double kRoundSeconds = 0.3;
+constexpr double kWindowMs = 40;  // one library and one message in one round
+constexpr double kDirectMs = 15;  // one procedure called directly, per message and round
+constexpr WPARAM kHotKey = VK_F2;
+
+enum Path { SENT, POSTED };
 
 struct Message {
+  Path path;
   UINT msg;
-  const char* name;
+  WPARAM wParam;
+  const char* key;  // figure key without its prefix
 };
-// One message the library passes on untouched, one it looks up the window's
-// property for.
-const Message kMessages[] = {{WM_USER + 7, "WM_USER"}, {WM_COMMAND, "WM_COMMAND"}};
-constexpr int kMessageCount = sizeof kMessages / sizeof kMessages[0];
+const Message kMessages[] = {
+    {SENT, WM_USER + 7, 0, "WM_USER"},             // not looked at
+    {SENT, WM_COMMAND, 0, "WM_COMMAND"},           // looked at: the window is known as not ours
+    {POSTED, WM_USER + 7, 0, "WM_USER"},           // not looked at
+    {POSTED, WM_KEYDOWN, 'A', "WM_KEYDOWN"},       // a key that is no hot key
+    {POSTED, WM_KEYDOWN, kHotKey, "hot_key"},      // the hot key, in a window without buttons
+    {POSTED, WM_MOUSEMOVE, 0, "WM_MOUSEMOVE"},     // one property read
+    {POSTED, WM_LBUTTONDOWN, 0, "WM_LBUTTONDOWN"}, // click-to-navigate finds nothing to send
+};
+constexpr int kCount = sizeof kMessages / sizeof kMessages[0];
 
-double Now() {
-  static LARGE_INTEGER freq;
-  if (!freq.QuadPart) QueryPerformanceFrequency(&freq);
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return double(t.QuadPart) / double(freq.QuadPart);
-}
-
-double MessagesPerSecond(HWND w, UINT msg) {
-  double start = Now(), elapsed = 0;
-  long sent = 0;
-  while (elapsed < kRoundSeconds) {
-    for (int i = 0; i < kBatch; ++i) SendMessageA(w, msg, 0, 0);
-    sent += kBatch;
-    elapsed = Now() - start;
+// Microseconds per message: the median of the messages of a window of `ms`
+// milliseconds, each timed on its own, so that the few a busy machine delays
+// do not count.
+double PerMessage(HWND w, const Message& m, double ms) {
+  std::vector<double> each;
+  MSG msg;
+  for (double start = Micros(), t0 = start; t0 - start < ms * 1e3;) {
+    if (m.path == SENT) {
+      SendMessageA(w, m.msg, m.wParam, 0);
+    } else {
+      PostMessageA(w, m.msg, m.wParam, 0);
+      PeekMessageA(&msg, w, 0, 0, PM_REMOVE);
+    }
+    double t1 = Micros();
+    each.push_back(t1 - t0);
+    t0 = t1;
   }
-  return sent / elapsed;
+  return Median(each);
 }
 
 void Pump() {
@@ -68,56 +97,183 @@ int Property(HWND w) {
   return atom ? int(reinterpret_cast<INT_PTR>(GetPropA(w, MAKEINTATOM(atom)))) : 0;
 }
 
-// Installs a library's hooks, measures every message, releases them.
-bool Measure(const char* path, HWND w, double (&best)[kMessageCount]) {
-  HMODULE dll = LoadLibraryA(path);
-  auto install = reinterpret_cast<InstallFn>(GetProcAddress(dll, "InstallMsgHooks"));
-  auto release = reinterpret_cast<ReleaseFn>(GetProcAddress(dll, "ReleaseMsgHooks"));
-  if (!install || !release || !install(dll, 0)) {
-    std::printf("cannot install the hooks of %s\n", path);
+// The import slot through which `module` calls `function` of `dll`.
+void** ImportSlot(HMODULE module, const char* dll, const char* function) {
+  auto* base = reinterpret_cast<BYTE*>(module);
+  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  if (!dir.VirtualAddress) return nullptr;
+  for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); d->Name; ++d) {
+    if (lstrcmpiA(reinterpret_cast<const char*>(base + d->Name), dll)) continue;
+    auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + (d->OriginalFirstThunk ? d->OriginalFirstThunk
+                                                                                     : d->FirstThunk));
+    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+    for (; names->u1.AddressOfData; ++names, ++slots) {
+      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+      auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+      if (!lstrcmpA(reinterpret_cast<const char*>(byName->Name), function))
+        return reinterpret_cast<void**>(&slots->u1.Function);
+    }
+  }
+  return nullptr;
+}
+
+LRESULT WINAPI NoNextHook(HHOOK, int, WPARAM, LPARAM) { return 0; }
+
+struct Library {
+  const char* path;
+  HMODULE module = nullptr;
+  InstallFn install = nullptr;
+  ReleaseFn release = nullptr;
+  HookProc callWndRet = nullptr, getMsg = nullptr;
+  void** nextHook = nullptr;  // its import of CallNextHookEx
+  void* realNextHook = nullptr;
+
+  bool Load() {
+    module = LoadLibraryA(path);
+    if (!module) return false;
+    install = reinterpret_cast<InstallFn>(reinterpret_cast<void*>(GetProcAddress(module, "InstallMsgHooks")));
+    release = reinterpret_cast<ReleaseFn>(reinterpret_cast<void*>(GetProcAddress(module, "ReleaseMsgHooks")));
+    callWndRet = reinterpret_cast<HookProc>(reinterpret_cast<void*>(GetProcAddress(module, "CallWndRetProc")));
+    getMsg = reinterpret_cast<HookProc>(reinterpret_cast<void*>(GetProcAddress(module, "GetMsgProc")));
+    nextHook = ImportSlot(module, "user32.dll", "CallNextHookEx");
+    return install && release && callWndRet && getMsg && nextHook;
+  }
+
+  // The procedures end in CallNextHookEx, a round trip to the Wine server;
+  // while the slot points elsewhere a direct call costs only their own work.
+  void CutNextHook(bool cut) {
+    DWORD old;
+    VirtualProtect(nextHook, sizeof(void*), PAGE_READWRITE, &old);
+    if (cut) {
+      realNextHook = *nextHook;
+      *nextHook = reinterpret_cast<void*>(&NoNextHook);
+    } else {
+      *nextHook = realNextHook;
+    }
+    VirtualProtect(nextHook, sizeof(void*), old, &old);
+  }
+};
+
+// Microseconds per direct call of the library's procedure for the message.
+double PerDirectCall(const Library& lib, HWND w, const Message& m) {
+  double start = Millis(), elapsed = 0;
+  long done = 0;
+  while (elapsed < kDirectMs) {
+    for (int i = 0; i < 100; ++i) {
+      if (m.path == SENT) {
+        CWPRETSTRUCT ret = {0, 0, m.wParam, m.msg, w};
+        lib.callWndRet(HC_ACTION, 0, reinterpret_cast<LPARAM>(&ret));
+      } else {
+        MSG msg = {w, m.msg, m.wParam, 0, GetTickCount(), {10, 10}};
+        lib.getMsg(HC_ACTION, PM_REMOVE, reinterpret_cast<LPARAM>(&msg));
+      }
+    }
+    done += 100;
+    elapsed = Millis() - start;
+  }
+  return elapsed * 1e3 / double(done);
+}
+
+struct Series {
+  std::vector<double> none, null, ours, nullProc, oursProc;
+};
+
+// One library's part of a round: its hooks installed, every message through
+// them; with ours installed (its procedures act only then), both procedures
+// called directly as well, alternating.
+bool MeasureWith(Library& lib, Library& other, bool ours, HWND w, int round, Series (&s)[kCount]) {
+  if (!lib.install(lib.module, 0)) {
+    std::printf("cannot install the hooks of %s\n", lib.path);
     return false;
   }
   RedrawWindow(w, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
   Pump();
-  for (int m = 0; m < kMessageCount; ++m) {
-    double rate = MessagesPerSecond(w, kMessages[m].msg);
-    if (rate > best[m]) best[m] = rate;
+  for (int m = 0; m < kCount; ++m) (ours ? s[m].ours : s[m].null).push_back(PerMessage(w, kMessages[m], kWindowMs));
+  if (ours) {
+    Library* first = BaselineFirst(round) ? &other : &lib;
+    Library* second = first == &lib ? &other : &lib;
+    lib.CutNextHook(true);
+    other.CutNextHook(true);
+    for (int m = 0; m < kCount; ++m) {
+      double a = PerDirectCall(*first, w, kMessages[m]);
+      double b = PerDirectCall(*second, w, kMessages[m]);
+      s[m].oursProc.push_back(first == &lib ? a : b);
+      s[m].nullProc.push_back(first == &lib ? b : a);
+    }
+    lib.CutNextHook(false);
+    other.CutNextHook(false);
   }
-  release();
-  FreeLibrary(dll);
+  lib.release();
+  Pump();
   return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::printf("usage: hook_message_bench <TrevixH.dll> <NullHook.dll>\n");
+  if (argc < 3) {
+    std::printf("usage: hook_message_bench <TrevixH.dll> <NullHook.dll> [--rounds N]\n");
     return 1;
   }
+  int rounds = 30;
+  if (argc == 5 && !std::strcmp(argv[3], "--rounds")) rounds = std::max(2, std::atoi(argv[4]));
   HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, trv::kBlockSize,
                                       trv::kMappingName);
   auto* block = static_cast<trv::SharedBlock*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0));
   if (!block) return 1;
   trv::InitNewBlock(block);
   block->DisplayButtons = trv::DB_DEFAULT;
+  block->wFavKey = kHotKey;
+  block->wFavMod = 2;
+  block->nWantClickDir = 1;
+  // Stands in for a file dialog of another process: the desktop window is the shell's.
+  HWND other = GetDesktopWindow();
+  DWORD otherProcess = 0;
+  GetWindowThreadProcessId(other, &otherProcess);
+  if (otherProcess == GetCurrentProcessId()) std::printf("note: the desktop window is this process's own\n");
+  block->hwndLastDialog = static_cast<uint32_t>(reinterpret_cast<UINT_PTR>(other));
 
+  Library ours, null;
+  ours.path = argv[1];
+  null.path = argv[2];
+  if (!ours.Load() || !null.Load()) {
+    std::printf("cannot load %s or %s with their exports and imports\n", argv[1], argv[2]);
+    return 1;
+  }
   HWND w = CreateUnhandledWindow();
   Pump();
-  double none[kMessageCount] = {}, ours[kMessageCount] = {}, null[kMessageCount] = {};
-  for (int m = 0; m < kMessageCount; ++m) none[m] = MessagesPerSecond(w, kMessages[m].msg);
-  for (int round = 0; round < kRounds; ++round) {
-    if (!Measure(argv[2], w, null) || !Measure(argv[1], w, ours)) return 1;
+  Series s[kCount];
+  for (int round = 0; round < rounds; ++round) {
+    for (int m = 0; m < kCount; ++m) s[m].none.push_back(PerMessage(w, kMessages[m], kWindowMs / 4));
+    bool ok = BaselineFirst(round)
+                  ? MeasureWith(null, ours, false, w, round, s) && MeasureWith(ours, null, true, w, round, s)
+                  : MeasureWith(ours, null, true, w, round, s) && MeasureWith(null, ours, false, w, round, s);
+    if (!ok) return 1;
     if (round == 0 && Property(w) != -1) std::printf("note: the window was not examined (property %d)\n", Property(w));
   }
-  std::printf("Messages per second to a window the hook library leaves alone (best of %d):\n", kRounds);
-  std::printf("  %-11s %12s %12s %12s %8s\n", "message", "no hooks", "null hooks", "TrevixH", "ratio");
-  for (int m = 0; m < kMessageCount; ++m)
-    std::printf("  %-11s %12.0f %12.0f %12.0f %8.3f\n", kMessages[m].name, none[m], null[m], ours[m], null[m] / ours[m]);
-  std::printf("ratio = time per message with TrevixH / with the null hooks (target <= 1.10)\n");
-  // For the benchmark table: microseconds per message, TrevixH and the null hooks.
-  for (int m = 0; m < kMessageCount; ++m)
-    std::printf("FIGURE msg_%s %.2f %.2f us\n", kMessages[m].name, 1e6 / ours[m], 1e6 / null[m]);
+
+  std::printf("Microseconds per message to a window the hook library leaves alone, median of %d rounds:\n", rounds);
+  std::printf("  %-6s %-15s %10s %10s %10s %12s %12s\n", "path", "message", "no hooks", "do-nothing", "TrevixH",
+              "proc alone", "do-nothing");
+  for (int m = 0; m < kCount; ++m)
+    std::printf("  %-6s %-15s %10.2f %10.2f %10.2f %12.4f %12.4f\n", kMessages[m].path == SENT ? "sent" : "posted",
+                kMessages[m].key, Median(s[m].none), Median(s[m].null), Median(s[m].ours), Median(s[m].oursProc),
+                Median(s[m].nullProc));
+  std::printf("(proc alone: the hook procedure called directly without its call to the next hook)\n");
+  for (int m = 0; m < kCount; ++m) {
+    const Series& x = s[m];
+    char key[64];
+    std::snprintf(key, sizeof key, "%s_%s", kMessages[m].path == SENT ? "msg" : "getmsg", kMessages[m].key);
+    PrintFigure(key, x.ours, x.null, "us");
+    std::vector<double> added;
+    for (size_t i = 0; i < x.oursProc.size(); ++i) added.push_back(x.oursProc[i] - x.nullProc[i]);
+    std::snprintf(key, sizeof key, "proc_%s_%s", kMessages[m].path == SENT ? "msg" : "getmsg", kMessages[m].key);
+    PrintFigure(key, added, x.null, "us");
+  }
+  // Wine's share, for the messages no hook procedure looks at.
+  PrintFigure("wine_hooks_sent", s[0].null, s[0].none, "us");
+  PrintFigure("wine_hooks_posted", s[2].null, s[2].none, "us");
   DestroyWindow(w);
   return 0;
 }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Messages per second to a window the hook library leaves alone, in a Wine
-# process, with TrevixH's hooks installed against a do-nothing hook library
-# of the same shape. Target: ratio <= 1.10.
+# Cost per message through TrevixH's hooks against a do-nothing hook library
+# of the same shape, sent and posted to a window the library leaves alone, with
+# our hook procedure's own share and Wine's (hook_message_bench.cpp).
 #   hook_messages.sh <cross build folder> <native build folder>
 set -uo pipefail
 export TRV_WIN_BUILD="$1" TRV_NATIVE_BUILD="$2"
+export TRV_TIMEOUT="${TRV_TIMEOUT:-600}"
 source "$(dirname "$0")/../../scripts/bench.sh"
 
 program="$TRV_WIN_BUILD/tests/bench/hook_message_bench.exe"

@@ -1,7 +1,10 @@
 // Time to save and load settings.cfg holding 32 recent folders and 64
-// exceptions, against writing and reading the same bytes with stdio. Two
-// figures: the settings file code alone, and the program's own calls (which
-// also write CfgDir to the registry and fetch the label strings on each load).
+// exceptions, against writing the same bytes with stdio to a temporary file
+// that then replaces the old one (as the program must, to keep the old file
+// until the new one is complete) and reading them back. Figures: the settings
+// file code alone, the program's own calls (which also write CfgDir to the
+// registry and fetch the label strings on each load), and the file code
+// against writing in place.
 // Prints figures and FIGURE lines for the benchmark table; fails only when it
 // cannot run or the settings do not come back as they went out.
 //   settings_bench [--rounds N]   (run in the program folder, beside TrvRes.dll)
@@ -23,7 +26,7 @@
 
 namespace {
 
-constexpr int kBatches = 9;
+constexpr int kBatches = 24;
 
 void FillBlock(trv::SharedBlock* b) {
   b->nMaxRecent = trv::kMaxRecentDirs;
@@ -52,23 +55,45 @@ std::string ReadBytes(const std::string& path) {
   return bytes;
 }
 
-bool WriteAndReadBack(const std::string& path, const std::string& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fclose(f) == 0 && ok;
-  f = std::fopen(path.c_str(), "rb");
+bool ReadBack(const std::string& path, size_t size) {
+  FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
   char buf[4096];
   size_t total = 0, n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) total += n;
   std::fclose(f);
-  return ok && total == bytes.size();
+  return total == size;
 }
 
-struct Timings {
-  std::vector<double> core, program, stdio;
-};
+bool Write(const std::string& path, const std::string& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+// What the program must do to keep the old file until the new one is
+// complete: write a temporary file, flush it to the disk, and put it in the
+// old one's place.
+bool WriteFlushed(const std::string& path, const std::string& bytes) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  bool ok = WriteFile(h, bytes.data(), DWORD(bytes.size()), &written, nullptr) &&
+            written == bytes.size() && FlushFileBuffers(h);
+  return CloseHandle(h) && ok;
+}
+
+bool WriteRenamedAndReadBack(const std::string& path, const std::string& bytes) {
+  std::string temp = path + ".tmp";
+  return WriteFlushed(temp, bytes) &&
+         MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) &&
+         ReadBack(path, bytes.size());
+}
+
+bool WriteInPlaceAndReadBack(const std::string& path, const std::string& bytes) {
+  return Write(path, bytes) && ReadBack(path, bytes.size());
+}
 
 int Run(int rounds) {
   HMODULE resources = LoadLibraryA("TrvRes.dll");
@@ -104,38 +129,55 @@ int Run(int rounds) {
     return 1;
   }
 
-  Timings t;
+  // Four parts, each call timed on its own and the parts taking turns call by
+  // call, so that a busy moment of the machine falls on all of them alike; a
+  // batch gives each part the median of its calls.
+  enum { CORE, PROGRAM, RENAMED, IN_PLACE, kParts };
+  auto call = [&](int part) {
+    switch (part) {
+      case CORE:
+        trv::SaveSettings(out.get(), folder.c_str(), checks, currentDir, ReplaceSettingsFile);
+        trv::LoadSettings(in.get(), folder.c_str(), env, &trayIcon, &currentDir);
+        break;
+      case PROGRAM:
+        SaveSettingsTo(out.get(), folder, checks, currentDir);
+        LoadSettingsFrom(in.get(), folder, &trayIcon, &currentDir);
+        break;
+      case RENAMED:
+        WriteRenamedAndReadBack(copy, bytes);
+        break;
+      default:
+        WriteInPlaceAndReadBack(copy, bytes);
+        break;
+    }
+  };
+  std::vector<double> t[kParts];
   for (int batch = 0; batch < kBatches; ++batch) {
-    double t0 = Micros();
-    for (int i = 0; i < rounds; ++i) {
-      trv::SaveSettings(out.get(), folder.c_str(), checks, currentDir, ReplaceSettingsFile);
-      trv::LoadSettings(in.get(), folder.c_str(), env, &trayIcon, &currentDir);
+    std::vector<double> each[kParts];
+    for (int round = 0; round < rounds; ++round) {
+      for (int i = 0; i < kParts; ++i) {
+        int part = (batch + round + i) % kParts;
+        double t0 = Micros();
+        call(part);
+        each[part].push_back(Micros() - t0);
+      }
     }
-    double t1 = Micros();
-    for (int i = 0; i < rounds; ++i) {
-      SaveSettingsTo(out.get(), folder, checks, currentDir);
-      LoadSettingsFrom(in.get(), folder, &trayIcon, &currentDir);
-    }
-    double t2 = Micros();
-    for (int i = 0; i < rounds; ++i) WriteAndReadBack(copy, bytes);
-    double t3 = Micros();
-    t.core.push_back((t1 - t0) / rounds);
-    t.program.push_back((t2 - t1) / rounds);
-    t.stdio.push_back((t3 - t2) / rounds);
+    for (int part = 0; part < kParts; ++part) t[part].push_back(Median(each[part]));
   }
   if (!SameLists(*out, *in)) {
     std::printf("settings bench: the lists did not come back as saved\n");
     return 1;
   }
-  double core = Median(t.core), program = Median(t.program), stdio = Median(t.stdio);
   std::printf("settings.cfg of %u bytes (32 recent folders, 64 exceptions), save and load,\n",
               unsigned(bytes.size()));
   std::printf("median of %d batches of %d:\n", kBatches, rounds);
-  std::printf("  settings file code           %8.1f us  %.2f x stdio\n", core, core / stdio);
-  std::printf("  with CfgDir and the labels   %8.1f us  %.2f x stdio\n", program, program / stdio);
-  std::printf("  stdio write and read         %8.1f us\n", stdio);
-  std::printf("FIGURE settings_file %.1f %.1f us\n", core, stdio);
-  std::printf("FIGURE settings_program %.1f %.1f us\n", program, stdio);
+  std::printf("  settings file code                   %8.1f us\n", Median(t[CORE]));
+  std::printf("  with CfgDir and the labels           %8.1f us\n", Median(t[PROGRAM]));
+  std::printf("  temporary file flushed and renamed   %8.1f us\n", Median(t[RENAMED]));
+  std::printf("  stdio, written in place              %8.1f us\n", Median(t[IN_PLACE]));
+  PrintFigure("settings_file", t[CORE], t[RENAMED], "us");
+  PrintFigure("settings_program", t[PROGRAM], t[RENAMED], "us");
+  PrintFigure("settings_file_in_place", t[CORE], t[IN_PLACE], "us");
 
   DeleteFileA(copy.c_str());
   DeleteFileA(trv::SettingsPath(folder.c_str()).c_str());
@@ -146,7 +188,7 @@ int Run(int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = 20;
+  int rounds = 9;
   for (int i = 1; i + 1 < argc; i += 2)
     if (!std::strcmp(argv[i], "--rounds")) rounds = std::max(1, std::atoi(argv[i + 1]));
   return Run(rounds);

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Save and load of settings.cfg with 32 recent folders and 64 exceptions,
-# against writing and reading the same bytes with stdio (target <= 2).
+# against writing the same bytes with stdio to a temporary file that replaces
+# the old one and reading them back (settings_bench.cpp).
 #   settings_io.sh <cross build folder> <native build folder>
 set -uo pipefail
 export TRV_WIN_BUILD="$1" TRV_NATIVE_BUILD="$2"
+export TRV_TIMEOUT="${TRV_TIMEOUT:-900}"
 source "$(dirname "$0")/../../scripts/bench.sh"
 
 program="$TRV_WIN_BUILD/tests/bench/settings_bench.exe"

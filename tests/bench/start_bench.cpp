@@ -1,10 +1,12 @@
 // Time from starting Trevix.exe to its icon in the notification area, against
-// a minimal dialog program's start to its window on the screen. The first
-// start of each is a warm-up (Trevix then makes its configuration folder).
+// a minimal dialog program's start to its window on the screen; and, to show
+// Wine's share, the same dialog program importing the system libraries that
+// Trevix.exe imports. The first start of each is a warm-up (Trevix then makes
+// its configuration folder); then the three take turns.
 // Each Trevix is ended the way "-quit" ends it, by WM_QUIT to its control window.
 // Prints figures and FIGURE lines for the benchmark table; fails only when it
 // cannot run.
-//   start_bench [--runs N]   (run in the program folder; bench_min_dialog.exe beside this program)
+//   start_bench [--runs N]   (run in the program folder; bench_min_dialog*.exe beside this program)
 #include <windows.h>
 
 #include <algorithm>
@@ -105,26 +107,35 @@ bool TimeDialog(const std::string& program, double* ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 15;
+  int runs = 20;
   for (int i = 1; i + 1 < argc; i += 2)
     if (!std::strcmp(argv[i], "--runs")) runs = std::max(1, std::atoi(argv[i + 1]));
   char folder[MAX_PATH];
   hk::ProgramFolder(folder);
   std::string dialog = std::string(folder) + "bench_min_dialog.exe";
+  std::string dialogImports = std::string(folder) + "bench_min_dialog_imports.exe";
 
-  std::vector<double> trevix, baseline;
+  // Three programs in turns, each of them first in every third run.
+  std::vector<double> trevix, plain, imports;
   for (int run = 0; run <= runs; ++run) {
-    double a, b;
-    if (!TimeTrevix(&a)) return scn::Fail("start bench: Trevix.exe showed no tray icon or did not end");
-    if (!TimeDialog(dialog, &b)) return scn::Fail("start bench: the minimal dialog did not show or end");
+    double ms[3];
+    for (int i = 0; i < 3; ++i) {
+      int which = (run + i) % 3;
+      bool ok = which == 0 ? TimeTrevix(&ms[0]) : TimeDialog(which == 1 ? dialog : dialogImports, &ms[which]);
+      if (!ok) return scn::Fail("start bench: %s did not show or end", which == 0 ? "Trevix.exe" : "a minimal dialog");
+    }
     if (run == 0) continue;  // warm-up
-    trevix.push_back(a);
-    baseline.push_back(b);
+    trevix.push_back(ms[0]);
+    plain.push_back(ms[1]);
+    imports.push_back(ms[2]);
   }
-  double t = Median(trevix), d = Median(baseline);
-  std::printf("Start to first sight (median of %d starts after a warm-up):\n", runs);
-  std::printf("  Trevix.exe to its tray icon        %8.1f ms\n", t);
-  std::printf("  a minimal dialog program's window  %8.1f ms\n", d);
-  std::printf("FIGURE start %.1f %.1f ms\n", t, d);
+  std::printf("Start to first sight (median of %d starts of each after a warm-up, in turns):\n", runs);
+  std::printf("  Trevix.exe to its tray icon                                %8.1f ms\n", Median(trevix));
+  std::printf("  a minimal dialog program's window                          %8.1f ms\n", Median(plain));
+  std::printf("  the same program importing the system libraries Trevix.exe %8.1f ms\n"
+              "  imports (without calling them)\n", Median(imports));
+  PrintFigure("start", trevix, plain, "ms");
+  PrintFigure("start_own", trevix, imports, "ms");
+  PrintFigure("wine_start_imports", imports, plain, "ms");
   return 0;
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Trevix.exe's start to its tray icon, against a minimal dialog program's
-# start to its window (target <= 2).
+# start to its window, the two taking turns (start_bench.cpp).
 #   start_time.sh <cross build folder> <native build folder>
 set -uo pipefail
 export TRV_WIN_BUILD="$1" TRV_NATIVE_BUILD="$2"
+export TRV_TIMEOUT="${TRV_TIMEOUT:-900}"
 source "$(dirname "$0")/../../scripts/bench.sh"
 
 program="$TRV_WIN_BUILD/tests/bench/start_bench.exe"

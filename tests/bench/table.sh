@@ -1,80 +1,171 @@
 #!/usr/bin/env bash
 # `make bench`: runs every other benchmark script here, keeps their whole
 # output in a log and prints one table of the figures they report. A script
-# reports a figure with a line
-#   FIGURE <key> <measured> <baseline or -> <unit>
-# and the ratio is measured / baseline, both from the same run. Nothing fails
-# on a slow figure; the exit code is 1 only when a benchmark could not run.
+# reports a figure with a line (BenchClock.h prints them)
+#   FIGURE <key> <measured> <baseline or -> <unit> [rounds=N ratio=Q1,MEDIAN,Q3 range=Q1,Q3]
+# measured and baseline come from the same run, in rounds that alternate the
+# two; ratio holds the quartiles of the per-round ratios and range those of
+# the measured value. Without them the ratio is measured / baseline. A figure
+# is "met" only when its whole spread (the upper quartile) is within the
+# target, "MISSED" when even its median is not, and "straddles" between.
+# A line "NOTE <text>" is printed under the table.
+#
+# Every run appends one dated line per figure to <native>/bench-history.tsv,
+# and the table shows each figure's ratio in the run before.
+# Nothing fails on a slow figure; the exit code is 1 only when a benchmark
+# could not run.
 #   table.sh <cross build folder> <native build folder>
+#   TRV_BENCH_ONLY="hook_messages buttons_paint" runs only those scripts.
 set -uo pipefail
 win="$1" native="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
-log="$native/bench-${TRV_ARCH:-32}.log"
+bits="${TRV_ARCH:-32}"
+log="$native/bench-$bits.log"
+history="$native/bench-history.tsv"
 figures="$(mktemp)"
 trap 'rm -f "$figures"' EXIT
 
 # key|figure|baseline|target ratio|limit (measured at most, same unit)
-TARGETS='msg_WM_USER|(a) message to a window we do not handle, hooks installed: WM_USER (no look)|do-nothing hook DLL|1.10|
-msg_WM_COMMAND|(a) the same, WM_COMMAND (a message the library looks at)|do-nothing hook DLL|1.10|
-ncpaint_classic|(b) button layout and paint per WM_NCPAINT, 800-pixel dialog, classic|Wine'"'"'s frame repaint|1.0|
-ncpaint_themed|(b) the same, themed drawing|Wine'"'"'s frame repaint|1.0|
+# A target "wine" marks Wine's own share: shown, not judged.
+TARGETS='msg_WM_USER|(a) message sent to a window we leave alone: WM_USER (not looked at)|do-nothing hooks|1.10|
+msg_WM_COMMAND|(a) the same, WM_COMMAND (looked at)|do-nothing hooks|1.10|
+getmsg_WM_USER|(a) message posted and taken from the queue: WM_USER|do-nothing hooks|1.10|
+getmsg_WM_KEYDOWN|(a) the same, a key that is no hot key|do-nothing hooks|1.10|
+getmsg_hot_key|(a) the same, the hot key in a window without buttons|do-nothing hooks|1.10|
+getmsg_WM_MOUSEMOVE|(a) the same, WM_MOUSEMOVE|do-nothing hooks|1.10|
+getmsg_WM_LBUTTONDOWN|(a) the same, a click with click-to-navigate on|do-nothing hooks|1.10|
+proc_msg_WM_USER|(a) our hook procedure alone (in-process), sent WM_USER|message, do-nothing hooks|0.10|
+proc_msg_WM_COMMAND|(a) the same, sent WM_COMMAND|message, do-nothing hooks|0.10|
+proc_getmsg_WM_USER|(a) the same, posted WM_USER|message, do-nothing hooks|0.10|
+proc_getmsg_WM_KEYDOWN|(a) the same, a key that is no hot key|message, do-nothing hooks|0.10|
+proc_getmsg_hot_key|(a) the same, the hot key in a window without buttons|message, do-nothing hooks|0.10|
+proc_getmsg_WM_MOUSEMOVE|(a) the same, WM_MOUSEMOVE|message, do-nothing hooks|0.10|
+proc_getmsg_WM_LBUTTONDOWN|(a) the same, a click with click-to-navigate on|message, do-nothing hooks|0.10|
+wine_hooks_sent|(a) Wine'"'"'s share: a sent message through do-nothing hooks|no hooks|wine|
+wine_hooks_posted|(a) Wine'"'"'s share: a posted message through do-nothing hooks|no hooks|wine|
+ncpaint_classic|(b) button layout and paint per WM_NCPAINT, 800-pixel dialog, classic|Wine'"'"'s frame repaint|0.5|
+ncpaint_themed|(b) the same, themed drawing|Wine'"'"'s frame repaint|0.5|
 favorites_compile|(c) compile of 1,000 favourites|reading the files|1.3|
-settings_file|(d) settings save and load, 32 recent, 64 exceptions|stdio, same bytes|2|
-settings_program|(d) the same as the program calls it (CfgDir, labels)|stdio, same bytes|2|
-start|(e) Trevix start to tray icon|minimal dialog to window|2|
+favorites_menu_small|(c) Favourites menu, click to menu on screen, 6 favourites|Wine'"'"'s system menu|1.5|
+favorites_menu_large|(c) the same, 1,000 favourites on three levels|Wine'"'"'s system menu|2|
+settings_file|(d) settings save and load, 32 recent, 64 exceptions|stdio, temp file renamed|2|
+settings_program|(d) the same as the program calls it (CfgDir, labels)|stdio, temp file renamed|2|
+settings_file_in_place|(d) settings save and load (the same as the first)|stdio, written in place|2|
+start|(e) Trevix start to tray icon|minimal dialog to window|1.5|
+start_own|(e) the same, against that dialog importing Trevix.exe'"'"'s libraries|that dialog to window|1.5|
+wine_start_imports|(e) Wine'"'"'s share: that dialog importing Trevix.exe'"'"'s libraries|minimal dialog to window|wine|
 mem_gain_classic|(f) private memory a hooked process gains, classic drawing|do-nothing hook DLL|1.5|256
-mem_gain_themed|(f) the same, themed drawing (Wine'"'"'s default)|do-nothing hook DLL|1.5|256
-mem_gain_themed_in_themed_process|(f) themed, in a process that drew its own themed frame first|do-nothing hook DLL|1.5|256
+mem_gain_themed_in_themed_process|(f) the same, themed, in a process with its own themed frame|do-nothing hook DLL|1.5|256
+mem_gain_themed|(f) the same, themed, in a process whose frame Wine drew unthemed|do-nothing hook DLL|wine|
+wine_theme_data|(f) Wine'"'"'s share: theme data of the first themed parts drawn|-|wine|
 size_hook|(g) TrevixH.dll file size|-||150
 size_exe|(g) Trevix.exe file size|-||1024
-load_dialogs|load: file dialogs opened and closed by 8 processes at once|-||
-load_seconds|load: time those dialogs took|-||
+hook_writable|(g) TrevixH.dll writable image pages (charged to each hooked process)|-||24
+load_dialog_ms|load: time per file dialog, 8 processes opening 100 each at once|-||1000
+load_dialogs|load: file dialogs opened and closed|-||
 load_peak_slots|load: most slots taken at once|-||
 load_slots_at_end|load: slots taken at the end (live windows of other programs)|-||'
 
+load_now() { cut -d' ' -f1 /proc/loadavg; }
+load_start="$(load_now)"
+[ -f "$log" ] && mv -f "$log" "$native/bench-$bits.previous.log"
 : >"$log"
 failed=()
 for script in "$here"/*.sh; do
-  [ "$script" = "$here/table.sh" ] && continue
-  name="$(basename "$script")"
-  echo "== $name" >>"$log"
-  echo "running $name" >&2
+  name="$(basename "$script" .sh)"
+  [ "$name" = table ] && continue
+  if [ -n "${TRV_BENCH_ONLY:-}" ] && ! [[ " $TRV_BENCH_ONLY " == *" $name "* ]]; then continue; fi
+  echo "== $name.sh" >>"$log"
+  echo "running $name.sh" >&2
   if ! bash "$script" "$win" "$native" >>"$log" 2>&1; then
-    failed+=("$name")
-    echo "   $name FAILED (see the log)" >&2
+    failed+=("$name.sh")
+    echo "   $name.sh FAILED (see the log)" >&2
   fi
 done
-grep -a '^FIGURE ' "$log" >"$figures"
+load_end="$(load_now)"
+grep -a -e '^FIGURE ' -e '^NOTE ' "$log" >"$figures"
 
-awk -v targets="$TARGETS" '
-  function num(s) { return s ~ /^[0-9.]+$/ }
+commit="$(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo -)"
+[ -n "$(git -C "$here" status --porcelain 2>/dev/null)" ] && commit="$commit+changes"
+[ -f "$history" ] || printf 'date\tbuild\tcommit\tload\tkey\tmeasured\tbaseline\tunit\tratio\tratio_q1\tratio_q3\trounds\tverdict\n' >"$history"
+
+echo "load average (1 min) $load_start at the start, $load_end at the end, on $(nproc) CPUs"
+awk -v targets="$TARGETS" -v history="$history" -v bits="$bits" -v commit="$commit" -v load="$load_start" \
+    -v date="$(date '+%Y-%m-%d %H:%M:%S')" '
+  function num(s) { return s ~ /^-?[0-9.]+(e[-+]?[0-9]+)?$/ }
+  function show(x) {
+    if (x == "") return "-"
+    x += 0
+    if (x >= 100 || x <= -100) return sprintf("%.0f", x)
+    if (x >= 10 || x <= -10) return sprintf("%.1f", x)
+    if (x >= 0.1 || x <= -0.1) return sprintf("%.2f", x)
+    return sprintf("%.2g", x)
+  }
+  function showRatio(x) {
+    if (x == "") return "-"
+    x += 0
+    return x >= 100 ? sprintf("%.0f", x) : x >= 10 ? sprintf("%.1f", x) : sprintf("%.2f", x)
+  }
   BEGIN {
     n = split(targets, rows, "\n")
     for (i = 1; i <= n; i++) {
       split(rows[i], f, "|")
       order[i] = f[1]; label[f[1]] = f[2]; base[f[1]] = f[3]; ratio[f[1]] = f[4]; limit[f[1]] = f[5]
     }
+    FS = "\t"
+    while ((getline line < history) > 0) {
+      split(line, h, "\t")
+      if (h[2] == bits) { before[h[5]] = h[9] != "" ? h[9] : h[6]; beforeVerdict[h[5]] = h[13] }
+    }
+    close(history)
+    FS = " "
   }
-  $1 == "FIGURE" { m[$2] = $3; b[$2] = $4; u[$2] = $5; seen[$2] = 1; if (!($2 in label)) extra[++ne] = $2 }
+  $1 == "NOTE" { sub(/^NOTE /, ""); notes[++nn] = $0; next }
+  $1 == "FIGURE" {
+    k = $2; m[k] = $3; b[k] = $4; u[k] = $5; seen[k] = 1
+    for (i = 6; i <= NF; i++) {
+      split($i, kv, "=")
+      if (kv[1] == "rounds") rounds[k] = kv[2]
+      if (kv[1] == "ratio") { split(kv[2], q, ","); rlo[k] = q[1]; rmid[k] = q[2]; rhi[k] = q[3] }
+      if (kv[1] == "range") { split(kv[2], q, ","); mlo[k] = q[1]; mhi[k] = q[2] }
+    }
+    if (!(k in label)) extra[++ne] = k
+  }
   END {
-    fmt = "%-78s %12s %12s %6s %18s  %s\n"
-    printf fmt, "figure", "measured", "baseline", "ratio", "target", ""
+    fmt = "%-70s %11s %11s %6s %13s %4s %14s  %-9s %s\n"
+    printf fmt, "figure", "measured", "baseline", "ratio", "spread (IQR)", "n", "target", "verdict", "ratio before"
     for (i = 1; i <= n + ne; i++) {
       k = i <= n ? order[i] : extra[i - n]
-      if (!(k in seen)) { printf fmt, (k in label ? label[k] : k), "not run", "", "", "", ""; continue }
-      r = num(b[k]) && b[k] > 0 ? m[k] / b[k] : ""
-      target = ""; verdict = "ok"
-      if (ratio[k] != "") { target = "<= " ratio[k]; if (r == "" || r > ratio[k] + 0) verdict = "MISSED" }
-      if (limit[k] != "") {
-        target = target (target != "" ? ", " : "") "<= " limit[k] " " u[k]
-        if (m[k] > limit[k] + 0) verdict = "MISSED"
+      name = k in label ? label[k] : k
+      if (!(k in seen)) { printf fmt, name, "not run", "", "", "", "", "", "", ""; continue }  # and no history
+      r = ""; lo = ""; hi = ""
+      if (k in rmid) { r = rmid[k]; lo = rlo[k]; hi = rhi[k] }
+      else if (num(b[k]) && b[k] > 0) { r = lo = hi = m[k] / b[k] }
+      mtop = k in mhi ? mhi[k] : m[k]; mbottom = k in mlo ? mlo[k] : m[k]
+      target = ""; verdict = ""; missed = 0; straddles = 0
+      if (ratio[k] == "wine") { target = "Wine'"'"'s"; verdict = "-" }
+      else {
+        if (ratio[k] != "") {
+          target = "<= " ratio[k]
+          if (r == "" || r + 0 > ratio[k] + 0) missed = 1; else if (hi + 0 > ratio[k] + 0) straddles = 1
+        }
+        if (limit[k] != "") {
+          target = target (target != "" ? ", " : "") "<= " limit[k] " " u[k]
+          if (m[k] + 0 > limit[k] + 0) missed = 1; else if (mtop + 0 > limit[k] + 0) straddles = 1
+        }
+        if (target != "") verdict = missed ? "MISSED" : straddles ? "straddles" : "met"
       }
-      if (target == "") verdict = ""
-      printf fmt, (k in label ? label[k] : k), sprintf("%.1f %s", m[k], u[k]),
-             num(b[k]) ? sprintf("%.1f %s", b[k], u[k]) : "-", r == "" ? "-" : sprintf("%.2f", r), target, verdict
+      spread = k in rmid ? showRatio(lo) "-" showRatio(hi) : (k in mlo && !num(b[k]) ? show(mbottom) "-" show(mtop) " " u[k] : "")
+      prev = k in before ? (r != "" ? showRatio(before[k]) : show(before[k])) " " beforeVerdict[k] : ""
+      printf fmt, name, show(m[k]) " " u[k], num(b[k]) ? show(b[k]) " " u[k] : "-", showRatio(r), spread,
+             k in rounds ? rounds[k] : "", target, verdict, prev
+      printf "%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", date, bits, commit, load, k, m[k], b[k], u[k],
+             r, lo, hi, k in rounds ? rounds[k] : "", verdict >> history
     }
+    if (nn) print ""
+    for (i = 1; i <= nn; i++) print notes[i]
   }' "$figures"
-echo "(the output of every benchmark: $log)"
+echo "(the output of every benchmark: $log; the figures of every run: $history)"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "benchmarks that could not run: ${failed[*]}"
   exit 1

@@ -5,7 +5,8 @@
 //   scn_menu ready | stop-harness      waits for hook_harness / tells it to stop
 //   scn_menu compile                   writes the test favourites into the block
 //   scn_menu compile-large             the same with 1,000 favourites on three levels
-//   scn_menu time-menu TITLE|HWND RUNS click (SendInput) to Favourites menu on screen, in ms
+//   scn_menu time-menu TITLE|HWND RUNS KEY   click to Favourites menu on screen against Wine's
+//                                      system menu, in ms (a FIGURE line for the benchmark table)
 //   scn_menu control [decoy]           plays the control window until closed; a decoy
 //                                      ("menu decoy") lacks the control window's property
 //                                      and takes hwndControl, as a stale handle would name it
@@ -41,6 +42,7 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +52,8 @@
 #include "NotepadDialog.h"
 #include "ScenarioLib.h"
 #include "hook_common.h"
+
+#include "../../bench/BenchClock.h"
 
 namespace {
 
@@ -607,20 +611,48 @@ int Mark(const char* path) {
 
 // --- Benchmark ---------------------------------------------------------------
 
-// Click (SendInput) to menu on screen, for the Favourites button of a window;
-// prints the median and the slowest of `runs` in milliseconds.
-void ClickAt(int x, int y) {
-  INPUT in[3] = {};
-  for (INPUT& i : in) i.type = INPUT_MOUSE;
-  in[0].mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  in[0].mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(3, in, sizeof(INPUT));
+// Click (SendInput) to menu on screen: the Favourites button of a window
+// (left click) against Wine's own system menu of the same window (right click
+// on its caption), taking turns; prints the medians and a FIGURE line.
+void MouseInput(DWORD flags, int x = 0, int y = 0) {
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  in.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  in.mi.dwFlags = flags;
+  SendInput(1, &in, sizeof(INPUT));
 }
 
-int TimeMenu(HWND window, int runs) {
+// Milliseconds from the click to a visible menu, which is closed again; -1 on
+// failure. Wine keeps some menu windows hidden between uses: only a visible
+// one counts.
+double ClickToMenu(HWND window, int x, int y, bool right) {
+  if (Activate(window) || Settle(window)) return -1;
+  scn::WindowQuery menu;
+  menu.className = "#32768";
+  MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y);
+  double t0 = Millis();
+  if (right) {
+    // Wine opens the system menu when the button comes up: the time counts from there.
+    MouseInput(MOUSEEVENTF_RIGHTDOWN);
+    Sleep(30);
+    t0 = Millis();
+    MouseInput(MOUSEEVENTF_RIGHTUP);
+  } else {
+    MouseInput(MOUSEEVENTF_LEFTDOWN);
+    MouseInput(MOUSEEVENTF_LEFTUP);
+  }
+  while (!scn::FindTopWindow(menu)) {
+    if (Millis() - t0 > 10000) return scn::Fail("time-menu: no menu within 10 s of a %s click at %d,%d", right ? "right" : "left", x, y), -1;
+    Sleep(0);
+  }
+  double ms = Millis() - t0;
+  SendKey(VK_ESCAPE);
+  if (!hk::WaitFor([&] { return !scn::FindTopWindow(menu); }, 5000)) return scn::Fail("time-menu: the menu stays"), -1;
+  return ms;
+}
+
+int TimeMenu(HWND window, int runs, const char* key) {
   trv::SharedBlock* b = Block();
   trv::WindowSlot* s = b && window ? SlotOf(b, window) : nullptr;
   if (!s || s->btnKind[2] != trv::BTN_FAVORITES) return scn::Fail("time-menu: no Favourites button");
@@ -628,30 +660,29 @@ int TimeMenu(HWND window, int runs) {
   GetWindowRect(window, &r);
   const trv::Rect32& rc = s->rcButton[2];
   int x = r.left + (rc.left + rc.right) / 2, y = r.top + (rc.top + rc.bottom) / 2;
-  LARGE_INTEGER freq;
-  QueryPerformanceFrequency(&freq);
-  std::vector<double> ms;
+  int captionX = r.left + (r.right - r.left) / 3;  // left of the buttons, clear of the title's end
+  // Strictly in turns: two clicks of the same button in a row would make a
+  // double click. A round is the median of three clicks of each.
+  constexpr int kClicksPerRound = 3;
+  std::vector<double> ours, wine, allOurs, allWine;
   for (int i = 0; i < runs; ++i) {
-    if (Activate(window) || Settle(window)) return 1;
-    LARGE_INTEGER t0, t1;
-    QueryPerformanceCounter(&t0);
-    ClickAt(x, y);
-    HWND menu = nullptr;
-    while (!(menu = FindWindowA("#32768", nullptr)) || !IsWindowVisible(menu)) {
-      QueryPerformanceCounter(&t1);
-      if (t1.QuadPart - t0.QuadPart > freq.QuadPart * 10) return scn::Fail("time-menu: no menu within 10 s");
-      Sleep(0);
+    std::vector<double> o, w;
+    for (int k = 0; k < 2 * kClicksPerRound; ++k) {
+      bool baseline = k % 2 == 0;
+      double ms = baseline ? ClickToMenu(window, captionX, y, true) : ClickToMenu(window, x, y, false);
+      if (ms < 0) return 1;
+      (baseline ? w : o).push_back(ms);
     }
-    QueryPerformanceCounter(&t1);
-    ms.push_back(double(t1.QuadPart - t0.QuadPart) * 1000.0 / double(freq.QuadPart));
-    SendKey(VK_ESCAPE);
-    if (!scn::WaitForWindowGone(menu, 5000)) return scn::Fail("time-menu: the menu stays");
+    ours.push_back(Median(o));
+    wine.push_back(Median(w));
+    allOurs.insert(allOurs.end(), o.begin(), o.end());
+    allWine.insert(allWine.end(), w.begin(), w.end());
   }
-  std::vector<double> sorted = ms;
-  for (size_t i = 1; i < sorted.size(); ++i)
-    for (size_t k = i; k > 0 && sorted[k - 1] > sorted[k]; --k) std::swap(sorted[k - 1], sorted[k]);
-  scn::Log("click to menu on screen: median %.1f ms, slowest %.1f ms (%d runs)", sorted[sorted.size() / 2],
-           sorted.back(), runs);
+  scn::Log("click to menu on screen: Favourites median %.1f ms (slowest %.1f), Wine's system menu median %.1f ms "
+           "(slowest %.1f), %d clicks each",
+           Median(allOurs), *std::max_element(allOurs.begin(), allOurs.end()), Median(allWine),
+           *std::max_element(allWine.begin(), allWine.end()), runs * kClicksPerRound);
+  PrintFigure(key, ours, wine, "ms");
   return 0;
 }
 
@@ -663,7 +694,7 @@ int main(int argc, char** argv) {
   if (cmd == "stop-harness") return notepad::StopHarness(), 0;
   if (cmd == "compile") return Compile();
   if (cmd == "compile-large") return CompileLarge();
-  if (cmd == "time-menu" && argc == 4) return TimeMenu(FindByTitleOrHandle(argv[2]), std::atoi(argv[3]));
+  if (cmd == "time-menu" && argc == 5) return TimeMenu(FindByTitleOrHandle(argv[2]), std::atoi(argv[3]), argv[4]);
   if (cmd == "control") return Control(argc == 3 && !std::strcmp(argv[2], "decoy"));
   if (cmd == "point-control" && argc == 3) return PointControl(FindByTitleOrHandle(argv[2]));
   if (cmd == "recent") return SetRecent(argc - 2, argv + 2);
