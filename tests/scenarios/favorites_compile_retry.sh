@@ -15,6 +15,7 @@ page() { bench_wine "$FAV" "$@"; }
 
 cfg="$BENCH_C/cfg"
 mkdir -p "$cfg" "$BENCH_C/outside"
+scn_settings_file "$cfg/settings.cfg"
 printf 'C:\\alpha' >"$cfg/Alpha.QZ00"
 printf 'C:\\drop' >"$BENCH_C/outside/Drop.QZ01"
 

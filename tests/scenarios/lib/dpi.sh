@@ -41,6 +41,7 @@ dpi_run() {
   FAV="$(scn_program scn_favpage)"
   DPI="$(scn_program scn_dpi)"
   mkdir -p "$BENCH_C/cfg"
+  scn_settings_file "$BENCH_C/cfg/settings.cfg"
   printf 'C:\\Trevalis' >"$BENCH_C/cfg/Program folder.QZ00"
   if [ "$size" != 96 ]; then
     bench_reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$size"
