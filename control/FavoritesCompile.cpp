@@ -6,23 +6,23 @@
 #include "FavNames.h"
 #include "FavRegion.h"
 #include "FavTree.h"
+#include "HookExports.h"
 #include "Shortcuts.h"
 #include "resource_ids.h"
 
 namespace trv {
 namespace {
 
-constexpr char kHookLibrary[] = "TrevixH.dll";
 constexpr char kLeftOutFallback[] = "(more favourites were left out)";
 
 // Bound once for the life of the program; a failure is tried again next time.
 MenuItemWriter BindItemWriter() {
   static MenuItemWriter writer = nullptr;
   if (writer) return writer;
-  HMODULE library = GetModuleHandleA(kHookLibrary);
-  if (!library) library = LoadLibraryA(kHookLibrary);
+  HMODULE library = GetModuleHandleA(hookexports::kLibraryName);
+  if (!library) library = LoadLibraryA(hookexports::kLibraryName);
   if (!library) return nullptr;
-  writer = reinterpret_cast<MenuItemWriter>(GetProcAddress(library, "VMH_AddMenuItem"));
+  writer = hookexports::Bind(library, hookexports::kAddMenuItem);
   return writer;
 }
 

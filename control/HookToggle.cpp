@@ -55,10 +55,10 @@ void HookToggle::Remove() {
 }
 
 void HookToggle::Install(HWND controlWindow, trv::SharedBlock** block) {
-  if (!library_) library_ = LoadLibraryA("TrevixH.dll");
+  if (!library_) library_ = LoadLibraryA(trv::hookexports::kLibraryName);
   if (library_) {
-    install_ = (InstallFn)GetProcAddress(library_, "InstallMsgHooks");
-    release_ = (ReleaseFn)GetProcAddress(library_, "ReleaseMsgHooks");
+    install_ = trv::hookexports::Bind(library_, trv::hookexports::kInstallMsgHooks);
+    release_ = trv::hookexports::Bind(library_, trv::hookexports::kReleaseMsgHooks);
   }
   if (!install_ || !release_) FailAndExit(controlWindow);
 

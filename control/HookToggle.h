@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include "HookExports.h"
 #include "SharedBlock.h"
 
 // Sends the unroll message to every live window whose slot says it is
@@ -24,15 +25,12 @@ class HookToggle {
   void Toggle(HWND controlWindow, trv::SharedBlock** block);
 
  private:
-  typedef void*(WINAPI* InstallFn)(HINSTANCE, DWORD);
-  typedef void(WINAPI* ReleaseFn)();
-
   void Install(HWND controlWindow, trv::SharedBlock** block);
   void Remove();
   [[noreturn]] void FailAndExit(HWND controlWindow);
 
   HMODULE library_ = nullptr;
-  InstallFn install_ = nullptr;
-  ReleaseFn release_ = nullptr;
+  trv::hookexports::InstallMsgHooksFn install_ = nullptr;
+  trv::hookexports::ReleaseMsgHooksFn release_ = nullptr;
   bool installed_ = false;
 };

@@ -30,6 +30,8 @@ constexpr UINT ID_SYS_TOPMOST = 0xD210;
 constexpr UINT ID_SYS_ROLLUP = 0xD220;
 
 inline HWND SlotWindowOf(uint32_t handle) { return (HWND)(UINT_PTR)handle; }
+inline uint32_t HandleValue(HWND hwnd) { return static_cast<uint32_t>(reinterpret_cast<UINT_PTR>(hwnd)); }
+inline trv::Rect32 ToRect32(const RECT& r) { return trv::Rect32{r.left, r.top, r.right, r.bottom}; }
 inline HWND SlotWindow(const trv::WindowSlot* s) { return SlotWindowOf(s->hwnd); }
 
 // A change of look (WM_THEMECHANGED, HookMain.cpp): the themed flag is taken
@@ -37,10 +39,12 @@ inline HWND SlotWindow(const trv::WindowSlot* s) { return SlotWindowOf(s->hwnd);
 // buttons are drawn in the new look at the next repaint.
 void ThemeChanged();
 
-// The exports (HookMain.cpp).
+// The exports (HookMain.cpp); their names and types for the library's users
+// are in HookExports.h.
 extern "C" {
-void* WINAPI InstallMsgHooks(HINSTANCE module, DWORD unused);
+void* WINAPI InstallMsgHooks(void* module, uint32_t unused);
 void WINAPI ReleaseMsgHooks();
+int WINAPI VMH_AddMenuItem(uint8_t* dest, const char* text, uint32_t id, int isPopup, int isLast);
 LRESULT WINAPI CallWndRetProc(int code, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI GetMsgProc(int code, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI DebugProc(int code, WPARAM wParam, LPARAM lParam);
@@ -70,14 +74,19 @@ trv::WindowSlot* SlotFromProperty(HWND hwnd, INT_PTR property);  // property alr
 bool IsKnownKind(int16_t iClass);
 bool IsFileDialogKind(int16_t iClass);
 
-// Recognition and dispatch (Recognition.cpp).
+// Recognition (Recognition.cpp).
 int16_t Classify(HWND hwnd);
+bool IsCaptionedWindow(HWND hwnd, trv::WindowSlot* slotOrNull);
+// Exceptions applied and the kind's controls checked; on success the slot is
+// active and the buttons are drawn. msg: the message that completes it.
+void CompleteRecognition(trv::WindowSlot* slot, UINT msg);
+
+// The per-message path (Dispatch.cpp).
+void OnWindowMessage(const CWPRETSTRUCT* msg);  // CallWndRetProc's work
+void HandleWindowMessage(trv::WindowSlot* slot, UINT msg, WPARAM wParam, LPARAM lParam);
 // True when the window is known to carry the property -1 (examined, not
 // ours); false says nothing: the property must be read.
 bool IsKnownNotHandled(HWND hwnd);
-bool IsCaptionedWindow(HWND hwnd, trv::WindowSlot* slotOrNull);
-void HandleWindowMessage(trv::WindowSlot* slot, UINT msg, WPARAM wParam, LPARAM lParam);
-void OnWindowMessage(const CWPRETSTRUCT* msg);  // CallWndRetProc's work
 
 // Message hook (MsgHook.cpp): true when the message was taken for a button.
 bool OnQueuedMessage(MSG* msg);

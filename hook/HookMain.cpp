@@ -1,9 +1,18 @@
 // TrevixH.dll: attach/detach and the exported entry points. Every copy opens
 // the shared block at attach; a copy that cannot stays passive and passes
 // every message on untouched.
+#include <type_traits>
+
 #include "Hook.h"
+#include "HookExports.h"
 #include "MenuItem.h"
 #include "Theme.h"
+
+// The exports have the types their users bind them with.
+static_assert(std::is_same<decltype(&InstallMsgHooks), trv::hookexports::InstallMsgHooksFn>::value &&
+                  std::is_same<decltype(&ReleaseMsgHooks), trv::hookexports::ReleaseMsgHooksFn>::value &&
+                  std::is_same<decltype(&VMH_AddMenuItem), trv::hookexports::AddMenuItemFn>::value,
+              "export types");
 
 // Hook handles, shared by every copy of the library (12 bytes, in this order).
 #define SHARED __attribute__((section(".shared"), shared))
@@ -122,7 +131,7 @@ void ThemeChanged() {
 
 extern "C" {
 
-void* WINAPI InstallMsgHooks(HINSTANCE, DWORD) {
+void* WINAPI InstallMsgHooks(void*, uint32_t) {
   // The hooks are always set with this copy's own module: a passive copy
   // sets none, since its hook procedures would pass everything on anyway.
   if (g_installedHere || !g_block) return g_block;
@@ -202,7 +211,7 @@ LRESULT WINAPI DebugProc(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(g_hookDebug, code, wParam, lParam);
 }
 
-int WINAPI VMH_AddMenuItem(BYTE* dest, const char* text, DWORD id, int isPopup, int isLast) {
+int WINAPI VMH_AddMenuItem(uint8_t* dest, const char* text, uint32_t id, int isPopup, int isLast) {
   WCHAR wide[trv::kMenuTextUnits] = {0};
   MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, text, -1, wide, trv::kMenuTextUnits - 1);
   return trv::WriteMenuItem(dest, text, reinterpret_cast<const uint16_t*>(wide), id, isPopup != 0,

@@ -23,8 +23,6 @@ void Bind() {
   InterlockedExchange(&g_bound, 1);
 }
 
-trv::Rect32 FromRect(const RECT& r) { return trv::Rect32{r.left, r.top, r.right, r.bottom}; }
-
 }  // namespace
 
 bool WindowMonitor(HWND hwnd, trv::Rect32* monitor, trv::Rect32* work) {
@@ -34,7 +32,7 @@ bool WindowMonitor(HWND hwnd, trv::Rect32* monitor, trv::Rect32* work) {
   MONITORINFO info;
   info.cbSize = sizeof info;
   if (!m || !g_getMonitorInfo(m, &info)) return false;
-  *monitor = FromRect(info.rcMonitor);
-  *work = FromRect(info.rcWork);
+  *monitor = ToRect32(info.rcMonitor);
+  *work = ToRect32(info.rcWork);
   return true;
 }

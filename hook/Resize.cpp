@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "FileDialogIds.h"
 #include "ResizeMath.h"
 
 using trv::WindowSlot;
@@ -24,18 +25,10 @@ static_assert(kDialogFlags == 0xA4 && kMoveFlags == 0x15 && kSizeFlags == 0x16 &
                   kMoveSizeFlags == 0x14 && kTemplateFlags == 0x71A,
               "SetWindowPos flag sets");
 
-// The standard file dialog's control ids.
+// The standard file dialog's control ids (kShellView and the like), and a
+// few more this file alone uses.
+using namespace trv::filedlg;
 constexpr int ID_OK = 1;
-constexpr int ID_TOOLBAR = 1088;      // toolbar; current-folder text in two-list dialogs
-constexpr int ID_TYPE_LABEL = 1089;
-constexpr int ID_DRIVES_LABEL = 1091;
-constexpr int ID_FILE_LIST = 1120;
-constexpr int ID_SHELL_VIEW = 1121;   // shell view; folder list in two-list dialogs
-constexpr int ID_TYPE_COMBO = 1136;
-constexpr int ID_LOOKIN_COMBO = 1137; // look-in; drives in two-list dialogs
-constexpr int ID_NAME_COMBO = 1148;
-constexpr int ID_NAME_EDIT = 1152;
-constexpr int ID_PLACES_BAR = 1184;
 constexpr int ID_UNNAMED = 0xFFFF;
 constexpr int ID_COREL_MORE = 2057;
 constexpr WPARAM CMD_NO_COLUMN_SIZING = 40962;
@@ -101,7 +94,7 @@ bool IsOneOf(int id, const int* ids, int count) {
 bool KeepsItsSize(HWND dlg, HWND tmpl) {
   if (HasChildOfClass(dlg, "SysTabControl32") || HasChildOfClass(tmpl, "SysTabControl32"))
     return true;
-  HWND places = GetDlgItem(dlg, ID_PLACES_BAR);
+  HWND places = GetDlgItem(dlg, kPlacesBar);
   return places && ClassIsExactly(places, "ToolbarWindow32");
 }
 
@@ -109,7 +102,7 @@ HWND FindDialogToolbar(HWND dlg) {
   HWND tb = nullptr;
   while ((tb = FindWindowExA(dlg, tb, "ToolbarWindow32", nullptr)) != nullptr) {
     int id = GetDlgCtrlID(tb);
-    if (id == ID_TOOLBAR || id == ID_OK) return tb;
+    if (id == kToolbarArea || id == ID_OK) return tb;
   }
   return nullptr;
 }
@@ -160,38 +153,37 @@ void Layout4(HWND dlg, HWND toolbar, HWND tmpl, const trv::Rect32& n, SIZE befor
 
   RECT r = RectIn(dlg, toolbar);
   MoveTo(toolbar, r.left + g.dx, r.top);
-  if (HWND lookIn = GetDlgItem(dlg, ID_LOOKIN_COMBO)) {
+  if (HWND lookIn = GetDlgItem(dlg, kLookInCombo)) {
     r = RectIn(dlg, lookIn);
     xSplit = r.right;
     SizeTo(lookIn, Width(r) + g.dx, Height(r));
   }
-  HWND name = GetDlgItem(dlg, ID_NAME_EDIT);
-  if (!name) name = GetDlgItem(dlg, ID_NAME_COMBO);
+  HWND name = GetDlgItem(dlg, kNameEdit);
+  if (!name) name = GetDlgItem(dlg, kNameCombo);
   if (name) {
     r = RectIn(dlg, name);
     if (r.right < xSplit) xSplit = r.right;
     belowName = r.bottom;
     Place(name, r.left, r.top + g.dy, Width(r) + g.dx, Height(r));
   }
-  if (HWND type = GetDlgItem(dlg, ID_TYPE_COMBO)) {
+  if (HWND type = GetDlgItem(dlg, kTypeCombo)) {
     r = RectIn(dlg, type);
     belowName = r.bottom;
     Place(type, r.left, r.top + g.dy, Width(r) + g.dx, Height(r));
   }
-  if (HWND files = GetDlgItem(dlg, ID_FILE_LIST)) {
+  if (HWND files = GetDlgItem(dlg, kFileList)) {
     r = RectIn(dlg, files);
     yList = r.bottom;
     SizeTo(files, Width(r) + g.dx, Height(r) + g.dy);
   }
-  if (HWND view = GetDlgItem(dlg, ID_SHELL_VIEW)) {
+  if (HWND view = GetDlgItem(dlg, kShellView)) {
     r = RectIn(dlg, view);
     listRight = r.right;
     yList = r.bottom;
     SizeTo(view, Width(r) + g.dx, Height(r) + g.dy);
   }
 
-  static const int kPlaced[] = {ID_LOOKIN_COMBO, ID_NAME_COMBO, ID_NAME_EDIT,
-                                ID_TYPE_COMBO,   ID_FILE_LIST,  ID_SHELL_VIEW};
+  static const int kPlaced[] = {kLookInCombo, kNameCombo, kNameEdit, kTypeCombo, kFileList, kShellView};
   for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     if (c != toolbar && c != tmpl && !IsOneOf(ControlId(c), kPlaced, 6)) {
       r = RectIn(dlg, c);
@@ -209,8 +201,8 @@ void Layout4(HWND dlg, HWND toolbar, HWND tmpl, const trv::Rect32& n, SIZE befor
 
 // Old dialog with the file list on the left and the folder list on the right.
 void Layout3(HWND dlg, const trv::Rect32& n, SIZE before) {
-  HWND name = GetDlgItem(dlg, ID_NAME_EDIT);
-  HWND folders = GetDlgItem(dlg, ID_SHELL_VIEW);
+  HWND name = GetDlgItem(dlg, kNameEdit);
+  HWND folders = GetDlgItem(dlg, kShellView);
   if (!name || !folders) return;  // without its name box the layout is unknown
   int m = RectIn(dlg, name).right;
   RECT L = RectIn(dlg, folders);
@@ -232,36 +224,36 @@ void Layout3(HWND dlg, const trv::Rect32& n, SIZE before) {
     r = RectIn(dlg, label);
     if (r.left > 0) MoveTo(label, newLeft, r.top);
   }
-  if (HWND folderText = GetDlgItem(dlg, ID_TOOLBAR)) {
+  if (HWND folderText = GetDlgItem(dlg, kToolbarArea)) {
     r = RectIn(dlg, folderText);
     if (r.left > 0) MoveTo(folderText, newLeft, r.top);
   }
-  if (HWND files = GetDlgItem(dlg, ID_FILE_LIST)) {
+  if (HWND files = GetDlgItem(dlg, kFileList)) {
     r = RectIn(dlg, files);
     if (r.left > 0) SizeTo(files, rightEdge - r.left, Height(r) + g.dy);
   }
-  if (HWND typeLabel = GetDlgItem(dlg, ID_TYPE_LABEL)) {
+  if (HWND typeLabel = GetDlgItem(dlg, kTypeLabel)) {
     r = RectIn(dlg, typeLabel);
     MoveTo(typeLabel, r.left, r.top + g.dy);
   }
-  if (HWND type = GetDlgItem(dlg, ID_TYPE_COMBO)) {
+  if (HWND type = GetDlgItem(dlg, kTypeCombo)) {
     r = RectIn(dlg, type);
     yList = r.top - 2;
     if (r.left > 0) Place(type, r.left, r.top + g.dy, rightEdge - r.left, Height(r));
   }
-  if (HWND drivesLabel = GetDlgItem(dlg, ID_DRIVES_LABEL)) {
+  if (HWND drivesLabel = GetDlgItem(dlg, kLookInLabel)) {
     r = RectIn(dlg, drivesLabel);
     if (r.left > 0 && r.top < h0) MoveTo(drivesLabel, newLeft, r.top + g.dy);
   }
-  if (HWND drives = GetDlgItem(dlg, ID_LOOKIN_COMBO)) {
+  if (HWND drives = GetDlgItem(dlg, kLookInCombo)) {
     r = RectIn(dlg, drives);
     if (yList < r.bottom) yList = r.top - 2;
     if (r.left > 0 && r.top < h0)
       Place(drives, newLeft, r.top + g.dy, r.right + g.dx - newLeft, Height(r));
   }
 
-  static const int kPlaced[] = {ID_SHELL_VIEW, ID_NAME_EDIT,  ID_UNNAMED,      ID_TOOLBAR,     ID_FILE_LIST,
-                                ID_TYPE_LABEL, ID_TYPE_COMBO, ID_DRIVES_LABEL, ID_LOOKIN_COMBO};
+  static const int kPlaced[] = {kShellView, kNameEdit,  ID_UNNAMED,   kToolbarArea, kFileList,
+                                kTypeLabel, kTypeCombo, kLookInLabel, kLookInCombo};
   for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     if (!IsOneOf(ControlId(c), kPlaced, 9)) {
       r = RectIn(dlg, c);
@@ -333,7 +325,7 @@ void ResizeFileDialog(WindowSlot* slot) {
   }
   if (HWND toolbar = FindDialogToolbar(dlg))
     Layout4(dlg, toolbar, tmpl, n, before, slot->iClass == trv::KIND_COREL);
-  else if (GetDlgItem(dlg, ID_FILE_LIST) && GetDlgItem(dlg, ID_SHELL_VIEW))
+  else if (GetDlgItem(dlg, kFileList) && GetDlgItem(dlg, kShellView))
     Layout3(dlg, n, before);
 }
 
@@ -360,7 +352,7 @@ void ClickSortColumn(HWND view, HWND list) {
 void ApplyDetailsView(WindowSlot* slot) {
   if (!g_block || !IsFileDialogSlot(slot) || !(g_block->DetailesView & trv::DV_DETAILS)) return;
   HWND dlg = SlotWindow(slot);
-  HWND view = GetDlgItem(dlg, ID_SHELL_VIEW);
+  HWND view = GetDlgItem(dlg, kShellView);
   HWND list = ShellListView(view);
   if (!list) return;
   SendMessageA(dlg, WM_COMMAND, CMD_DETAILS_VIEW, 0);
@@ -373,7 +365,7 @@ void ApplyDetailsView(WindowSlot* slot) {
 void SizeColumnsOnRequest(HWND list) {
   HWND view = GetParent(list);
   HWND dlg = view ? GetParent(view) : nullptr;
-  if (!g_block || !dlg || GetDlgCtrlID(view) != ID_SHELL_VIEW || ShellListView(view) != list) return;
+  if (!g_block || !dlg || GetDlgCtrlID(view) != kShellView || ShellListView(view) != list) return;
   if (!IsFileDialogSlot(SlotOfWindow(dlg)) || !(g_block->DetailesView & trv::DV_SIZE_COLUMNS)) return;
   for (int col = 0; col < kAutoSizedColumns; ++col) {
     if (!SendMessageA(list, LVM_SETCOLUMNWIDTH, col, MAKELPARAM(LVSCW_AUTOSIZE, 0))) continue;
@@ -387,6 +379,6 @@ void SizeColumnsAfterCommand(WindowSlot* slot, WPARAM wParam) {
   if (!g_block || !IsFileDialogSlot(slot) || wParam == CMD_NO_COLUMN_SIZING) return;
   uint32_t bits = g_block->DetailesView;
   if (!(bits & trv::DV_DETAILS) || !(bits & trv::DV_SIZE_COLUMNS)) return;
-  HWND list = ShellListView(GetDlgItem(SlotWindow(slot), ID_SHELL_VIEW));
+  HWND list = ShellListView(GetDlgItem(SlotWindow(slot), kShellView));
   if (list && SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) != 0) AutoSizeColumns(list);
 }

@@ -13,8 +13,6 @@ constexpr uint32_t kSlotBeingTaken = 1;
 constexpr UINT kUnrollWaitMs = 2000;
 constexpr DWORD kUnrolledWaitMs = 1000;
 
-uint32_t HandleValue(HWND hwnd) { return static_cast<uint32_t>(reinterpret_cast<UINT_PTR>(hwnd)); }
-
 volatile LONG* HwndField(trv::WindowSlot* s) { return reinterpret_cast<volatile LONG*>(&s->hwnd); }
 
 // The slot's hwnd goes from `seen` to "being taken" only if no one changed it
@@ -116,7 +114,7 @@ trv::WindowSlot* SlotOfWindow(HWND hwnd) {
 
 trv::WindowSlot* SlotFromProperty(HWND hwnd, INT_PTR property) {
   trv::WindowSlot* s = trv::SlotAt(g_block, property > trv::kSlotCount ? 0 : static_cast<int>(property));
-  if (!s || s->hwnd != static_cast<uint32_t>(reinterpret_cast<UINT_PTR>(hwnd))) return nullptr;
+  if (!s || s->hwnd != HandleValue(hwnd)) return nullptr;
   return s->dwProcessId == GetCurrentProcessId() ? s : nullptr;
 }
 

@@ -16,6 +16,7 @@ constexpr int kTypeCombo = 1136;    // file type
 constexpr int kLookInCombo = 1137;  // look in; drives in two-list dialogs
 constexpr int kNameCombo = 1148;    // file name, Explorer-style dialogs
 constexpr int kNameEdit = 1152;     // file name, two-list dialogs (hidden in Explorer-style ones)
+constexpr int kPlacesBar = 1184;    // the places bar of Explorer-style dialogs
 
 }  // namespace filedlg
 }  // namespace trv

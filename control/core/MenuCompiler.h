@@ -22,18 +22,13 @@
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#define TRV_STDCALL __stdcall
-#else
-#define TRV_STDCALL
-#endif
+#include "HookExports.h"
 
 namespace trv {
 
-// Writes one template item at dest and returns its length (VMH_AddMenuItem):
-// a text beginning with "---" makes a separator; only id's low 16 bits count.
-typedef int(TRV_STDCALL* MenuItemWriter)(uint8_t* dest, const char* text, uint32_t id,
-                                         int isPopup, int isLast);
+// Writes one template item at dest and returns its length: the hook
+// library's VMH_AddMenuItem, or a stand-in of the same type.
+typedef hookexports::AddMenuItemFn MenuItemWriter;
 
 // One level of the hierarchy as the compiler sees it.
 struct MenuEntry {

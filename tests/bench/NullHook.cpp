@@ -2,6 +2,10 @@
 // exports as TrevixH.dll whose hook procedures only pass every message on.
 #include <windows.h>
 
+#include <type_traits>
+
+#include "HookExports.h"
+
 #define SHARED __attribute__((section(".shared"), shared))
 HHOOK g_callWndRet SHARED = nullptr;
 HHOOK g_getMsg SHARED = nullptr;
@@ -26,7 +30,7 @@ LRESULT WINAPI DebugProc(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(g_debug, code, wParam, lParam);
 }
 
-void* WINAPI InstallMsgHooks(HINSTANCE, DWORD) {
+void* WINAPI InstallMsgHooks(void*, uint32_t) {
   if (!g_callWndRet) {
     g_callWndRet = SetWindowsHookExA(WH_CALLWNDPROCRET, CallWndRetProc, g_module, 0);
     g_getMsg = SetWindowsHookExA(WH_GETMESSAGE, GetMsgProc, g_module, 0);
@@ -49,3 +53,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 }
 
 }  // extern "C"
+
+static_assert(std::is_same<decltype(&InstallMsgHooks), trv::hookexports::InstallMsgHooksFn>::value &&
+                  std::is_same<decltype(&ReleaseMsgHooks), trv::hookexports::ReleaseMsgHooksFn>::value,
+              "the exports of TrevixH.dll");

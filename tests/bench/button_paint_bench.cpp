@@ -28,24 +28,6 @@ namespace {
 
 constexpr int kWidth = 800, kHeight = 560;
 
-// The controls by which a "#32770" window counts as a standard file dialog.
-const int kFileDialogIds[] = {1090, 1136, 1089, 1137, 1091, 1148};
-
-HWND CreateFileDialogLookalike() {
-  HWND dialog = CreateWindowExA(0, "#32770", "Benchmark dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
-                                40, 40, kWidth, kHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  if (!dialog) return nullptr;
-  int y = 10;
-  for (int id : kFileDialogIds) {
-    const char* cls = (id == 1136 || id == 1137 || id == 1148) ? "ComboBox" : "Static";
-    CreateWindowExA(0, cls, "", WS_CHILD | WS_VISIBLE, 10, y, 200, 20, dialog, HMENU(UINT_PTR(id)), nullptr, nullptr);
-    y += 30;
-  }
-  ShowWindow(dialog, SW_SHOW);
-  UpdateWindow(dialog);
-  return dialog;
-}
-
 void Pump() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
@@ -71,14 +53,14 @@ const trv::WindowSlot* SlotOf(const trv::SharedBlock* b, HWND hwnd) {
 
 struct Library {
   HMODULE module = nullptr;
-  hk::InstallFn install = nullptr;
-  hk::ReleaseFn release = nullptr;
+  trv::hookexports::InstallMsgHooksFn install = nullptr;
+  trv::hookexports::ReleaseMsgHooksFn release = nullptr;
 
   bool Load(const char* path) {
     module = LoadLibraryA(path);
     if (!module) return false;
-    install = reinterpret_cast<hk::InstallFn>(reinterpret_cast<void*>(GetProcAddress(module, "InstallMsgHooks")));
-    release = reinterpret_cast<hk::ReleaseFn>(reinterpret_cast<void*>(GetProcAddress(module, "ReleaseMsgHooks")));
+    install = trv::hookexports::Bind(module, trv::hookexports::kInstallMsgHooks);
+    release = trv::hookexports::Bind(module, trv::hookexports::kReleaseMsgHooks);
     return install && release;
   }
 };
@@ -110,8 +92,9 @@ int main(int argc, char** argv) {
   if (!ours.Load(dllPath)) return scn::Fail("bench: cannot load %s with its exports", dllPath);
   if (!null.Load(argv[1])) return scn::Fail("bench: cannot load %s with its exports", argv[1]);
 
-  HWND dialog = CreateFileDialogLookalike();
+  HWND dialog = hk::CreateFileDialogLookalike("Benchmark dialog", kWidth, kHeight);
   if (!dialog) return scn::Fail("bench: cannot create the dialog");
+  UpdateWindow(dialog);
   Pump();
   RECT wr;
   GetWindowRect(dialog, &wr);

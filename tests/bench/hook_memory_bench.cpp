@@ -40,8 +40,8 @@ struct Library {
   const char* label;
   std::string path;
   HMODULE module = nullptr;
-  hk::InstallFn install = nullptr;
-  hk::ReleaseFn release = nullptr;
+  trv::hookexports::InstallMsgHooksFn install = nullptr;
+  trv::hookexports::ReleaseMsgHooksFn release = nullptr;
 };
 
 void Pump(DWORD ms) {
@@ -62,8 +62,8 @@ std::string ProgramFolder() {
 bool Load(Library* lib) {
   lib->module = LoadLibraryA(lib->path.c_str());
   if (!lib->module) return false;
-  lib->install = reinterpret_cast<hk::InstallFn>(reinterpret_cast<void*>(GetProcAddress(lib->module, "InstallMsgHooks")));
-  lib->release = reinterpret_cast<hk::ReleaseFn>(reinterpret_cast<void*>(GetProcAddress(lib->module, "ReleaseMsgHooks")));
+  lib->install = trv::hookexports::Bind(lib->module, trv::hookexports::kInstallMsgHooks);
+  lib->release = trv::hookexports::Bind(lib->module, trv::hookexports::kReleaseMsgHooks);
   return lib->install && lib->release;
 }
 
@@ -93,22 +93,6 @@ size_t PrivateBytes() {
     p = next;
   }
   return total;
-}
-
-const int kFileDialogIds[] = {1090, 1136, 1089, 1137, 1091, 1148};
-
-HWND CreateFileDialogLookalike() {
-  HWND dialog = CreateWindowExA(0, "#32770", "bench: file dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
-                                40, 40, 800, 560, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  if (!dialog) return nullptr;
-  int y = 10;
-  for (int id : kFileDialogIds) {
-    const char* cls = (id == 1136 || id == 1137 || id == 1148) ? "ComboBox" : "Static";
-    CreateWindowExA(0, cls, "", WS_CHILD | WS_VISIBLE, 10, y, 200, 20, dialog, HMENU(UINT_PTR(id)), nullptr, nullptr);
-    y += 30;
-  }
-  ShowWindow(dialog, SW_SHOW);
-  return dialog;
 }
 
 // Under Wine a hooked library arrives in a running thread with the first
@@ -150,7 +134,7 @@ int RunHost(const char* dllName, bool ownThemedFrame) {
   HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, kHostReady);
   HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, kHostGo);
   if (!ready || !go) return 2;
-  HWND windows[] = {CreateFileDialogLookalike(),
+  HWND windows[] = {hk::CreateFileDialogLookalike("bench: file dialog", 800, 560),
                     CreatePlainWindow("bench: ordinary window", WS_OVERLAPPEDWINDOW)};
   if (!windows[0] || !windows[1]) return 3;
   if (ownThemedFrame) DrawOwnThemedFrameParts(windows[0]);
@@ -177,7 +161,7 @@ int RunHost(const char* dllName, bool ownThemedFrame) {
 // hook library: what drawing its first themed frame parts adds.
 int RunThemeHost() {
   GetStockObject(WHITE_BRUSH);
-  HWND windows[] = {CreateFileDialogLookalike(),
+  HWND windows[] = {hk::CreateFileDialogLookalike("bench: file dialog", 800, 560),
                     CreatePlainWindow("bench: ordinary window", WS_OVERLAPPEDWINDOW)};
   if (!windows[0] || !windows[1]) return 3;
   Pump(300);

@@ -22,15 +22,13 @@
 #include <cstring>
 #include <vector>
 
+#include "HookExports.h"
 #include "SharedBlock.h"
 
 #include "BenchClock.h"
 
 namespace {
 
-typedef void*(WINAPI* InstallFn)(HINSTANCE, DWORD);
-typedef void(WINAPI* ReleaseFn)();
-typedef LRESULT(WINAPI* HookProc)(int, WPARAM, LPARAM);
 typedef LRESULT(WINAPI* NextHookFn)(HHOOK, int, WPARAM, LPARAM);
 
 constexpr double kWindowMs = 40;  // one library and one message in one round
@@ -123,19 +121,21 @@ LRESULT WINAPI NoNextHook(HHOOK, int, WPARAM, LPARAM) { return 0; }
 struct Library {
   const char* path;
   HMODULE module = nullptr;
-  InstallFn install = nullptr;
-  ReleaseFn release = nullptr;
-  HookProc callWndRet = nullptr, getMsg = nullptr;
+  trv::hookexports::InstallMsgHooksFn install = nullptr;
+  trv::hookexports::ReleaseMsgHooksFn release = nullptr;
+  HOOKPROC callWndRet = nullptr, getMsg = nullptr;
   void** nextHook = nullptr;  // its import of CallNextHookEx
   void* realNextHook = nullptr;
 
   bool Load() {
     module = LoadLibraryA(path);
     if (!module) return false;
-    install = reinterpret_cast<InstallFn>(reinterpret_cast<void*>(GetProcAddress(module, "InstallMsgHooks")));
-    release = reinterpret_cast<ReleaseFn>(reinterpret_cast<void*>(GetProcAddress(module, "ReleaseMsgHooks")));
-    callWndRet = reinterpret_cast<HookProc>(reinterpret_cast<void*>(GetProcAddress(module, "CallWndRetProc")));
-    getMsg = reinterpret_cast<HookProc>(reinterpret_cast<void*>(GetProcAddress(module, "GetMsgProc")));
+    install = trv::hookexports::Bind(module, trv::hookexports::kInstallMsgHooks);
+    release = trv::hookexports::Bind(module, trv::hookexports::kReleaseMsgHooks);
+    callWndRet = reinterpret_cast<HOOKPROC>(
+        reinterpret_cast<void*>(GetProcAddress(module, trv::hookexports::kCallWndRetProc)));
+    getMsg = reinterpret_cast<HOOKPROC>(
+        reinterpret_cast<void*>(GetProcAddress(module, trv::hookexports::kGetMsgProc)));
     nextHook = ImportSlot(module, "user32.dll", "CallNextHookEx");
     return install && release && callWndRet && getMsg && nextHook;
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DialogDriver.h"
+#include "FileDialogIds.h"
 #include "ItemDlg.h"
 #include "ScratchFolder.h"
 #include "VelmarApp.h"
@@ -253,7 +254,7 @@ WTEST(ItemDlg, FileChooserFillsPathTitleAndKind) {
   std::vector<ModalDriver::Step> steps;
   OpenChooser(steps, d.hwnd(), IDC_ITEM_CHOOSE_FILE, chooser);
   steps.push_back([&] {
-    SendMessageA(chooser, CDM_SETCONTROLTEXT, 1148, (LPARAM)file.c_str());
+    SendMessageA(chooser, CDM_SETCONTROLTEXT, trv::filedlg::kNameCombo, (LPARAM)file.c_str());
     return true;
   });
   EndChooser(steps, chooser, IDOK);

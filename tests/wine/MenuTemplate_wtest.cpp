@@ -5,17 +5,16 @@
 
 #include <cstring>
 
+#include "HookExports.h"
 #include "wtest.h"
 
 namespace {
 
-typedef int(WINAPI* AddMenuItemFn)(BYTE*, const char*, DWORD, int, int);
-
-AddMenuItemFn Export() {
-  static AddMenuItemFn fn = nullptr;
+trv::hookexports::AddMenuItemFn Export() {
+  static trv::hookexports::AddMenuItemFn fn = nullptr;
   if (!fn) {
-    HMODULE dll = LoadLibraryA("TrevixH.dll");
-    if (dll) fn = reinterpret_cast<AddMenuItemFn>(GetProcAddress(dll, "VMH_AddMenuItem"));
+    HMODULE dll = LoadLibraryA(trv::hookexports::kLibraryName);
+    if (dll) fn = trv::hookexports::Bind(dll, trv::hookexports::kAddMenuItem);
   }
   return fn;
 }

@@ -14,6 +14,7 @@
 
 #include "DialogDriver.h"
 #include "ExceptionsDlg.h"
+#include "FileDialogIds.h"
 #include "HotKeyRule.h"
 #include "KeySetDlg.h"
 #include "OptionsDlg.h"
@@ -594,8 +595,8 @@ WTEST(ExceptionsPage, AddingTakesTheChosenFileInLowerCase) {
       [&] { return (chooser = wtest::OwnedDialog(p.host)) != nullptr; },
       [&] {
         // The file-type box shows the first description of the filter.
-        GetDlgItemTextA(chooser, 1136, filter, sizeof filter);
-        SendMessageA(chooser, CDM_SETCONTROLTEXT, 1148, (LPARAM)file.c_str());
+        GetDlgItemTextA(chooser, trv::filedlg::kTypeCombo, filter, sizeof filter);
+        SendMessageA(chooser, CDM_SETCONTROLTEXT, trv::filedlg::kNameCombo, (LPARAM)file.c_str());
         wtest::Click(chooser, IDOK);
         return true;
       },

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "FileDialogIds.h"
 #include "ScenarioLib.h"
 #include "hook_common.h"
 
@@ -15,7 +16,6 @@ namespace notepad {
 constexpr DWORD kWindowWaitMs = 20000;
 constexpr UINT kFileOpen = 0x101;
 constexpr UINT kFileSaveAs = 0x103;
-constexpr int ID_FILE_NAME = 1148;
 
 // Waits for hook_harness to have the block and the hooks in place; returns
 // the live block (writes reach every hooked process at once), or null.
@@ -53,7 +53,7 @@ inline HWND OpenDialog(HWND notepadWindow, UINT command = kFileOpen) {
 
 // The edit box inside the file-name combo box (ComboBoxEx32 > ComboBox > Edit).
 inline HWND FileNameEdit(HWND dialog) {
-  HWND combo = GetDlgItem(dialog, ID_FILE_NAME);
+  HWND combo = GetDlgItem(dialog, trv::filedlg::kNameCombo);
   for (const scn::ChildControl& c : scn::ListChildControls(dialog, false))
     if (c.className == "Edit" && combo && IsChild(combo, c.hwnd)) return c.hwnd;
   return nullptr;
@@ -63,7 +63,7 @@ inline HWND FileNameEdit(HWND dialog) {
 inline bool BrowseTo(HWND dialog, const char* folder) {
   HWND edit = FileNameEdit(dialog);
   if (!edit) {
-    scn::Fail("no edit box in control %d", ID_FILE_NAME);
+    scn::Fail("no edit box in control %d", trv::filedlg::kNameCombo);
     return false;
   }
   DWORD_PTR result;

@@ -23,12 +23,12 @@ char g_folder[MAX_PATH];
 
 struct Library {
   HMODULE dll = nullptr;
-  hk::InstallFn install = nullptr;
-  hk::ReleaseFn release = nullptr;
+  trv::hookexports::InstallMsgHooksFn install = nullptr;
+  trv::hookexports::ReleaseMsgHooksFn release = nullptr;
   Library() {
     dll = LoadLibraryA(g_dllPath);
-    install = reinterpret_cast<hk::InstallFn>(GetProcAddress(dll, "InstallMsgHooks"));
-    release = reinterpret_cast<hk::ReleaseFn>(GetProcAddress(dll, "ReleaseMsgHooks"));
+    install = trv::hookexports::Bind(dll, trv::hookexports::kInstallMsgHooks);
+    release = trv::hookexports::Bind(dll, trv::hookexports::kReleaseMsgHooks);
     if (!install || !release) wtest::Fail(__FILE__, __LINE__, "TrevixH.dll and its exports");
   }
   ~Library() { FreeLibrary(dll); }
@@ -87,7 +87,7 @@ bool HasRegion(HWND hwnd) {
 }
 
 DWORD WINAPI ReleaseThread(LPVOID release) {
-  reinterpret_cast<hk::ReleaseFn>(release)();
+  reinterpret_cast<trv::hookexports::ReleaseMsgHooksFn>(release)();
   return 0;
 }
 

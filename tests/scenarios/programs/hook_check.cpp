@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../../wine/wtest.h"
+#include "FileDialogIds.h"
 #include "ScenarioLib.h"
 #include "hook_common.h"
 
@@ -186,7 +187,8 @@ WTEST(Notepad, OpenDialogGetsAFileDialogSlot) {
   WCHECK(main != nullptr);
   PostMessageA(main, WM_COMMAND, 0x101, 0);
   HWND dlg = WaitDialog(notepad.process.id);
-  ExpectActive("notepad's Open dialog", dlg, trv::KIND_FILEDLG, hk::HandleValue(GetDlgItem(dlg, 1148)), kAllButtons);
+  HWND name = GetDlgItem(dlg, trv::filedlg::kNameCombo);
+  ExpectActive("notepad's Open dialog", dlg, trv::KIND_FILEDLG, hk::HandleValue(name), kAllButtons);
   WindowSlot* s = SlotOf(dlg);
   if (!s) return;
   WCHECK_EQ(s->hwndEdit2, 0u);
@@ -221,8 +223,8 @@ WTEST(Exceptions, ExcludeDropPartialAndUpperCase) {
   WCHECK(hk::WaitFor([&] { return SlotOf(w) && SlotOf(w)->iClass == trv::KIND_NONE; }));
 
   HWND open = WaitDialog(partOpen.process.id);
-  ExpectActive("file dialog with flags 30", open, trv::KIND_FILEDLG, hk::HandleValue(GetDlgItem(open, 1148)),
-               kTopmostOnly);
+  HWND name = GetDlgItem(open, trv::filedlg::kNameCombo);
+  ExpectActive("file dialog with flags 30", open, trv::KIND_FILEDLG, hk::HandleValue(name), kTopmostOnly);
   if (WindowSlot* s = SlotOf(open))
     WCHECK_EQ(s->dwFlags, trv::SF_NO_FAVREC | trv::SF_NO_ROLLUP | trv::SF_NO_RESIZE);
   HWND browse = WaitDialog(partBrowse.process.id);
@@ -402,7 +404,7 @@ void FillJunk(Random& r, int round, HWND dlg, HWND main) {
     for (uint32_t i = 0; i < trv::kBlockSize; ++i) bytes[i] = static_cast<uint8_t>(r.Next());
   }
   if (round % 3 != 1) return;
-  HWND own[] = {dlg, main, GetDlgItem(dlg, 1148), GetParent(dlg)};
+  HWND own[] = {dlg, main, GetDlgItem(dlg, trv::filedlg::kNameCombo), GetParent(dlg)};
   for (WindowSlot& s : g_block->slots) {
     s.hwnd = hk::HandleValue(own[r.Next() % 4]);
     s.dwProcessId = scn::ProcessOf(dlg);

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "FileDialogIds.h"
+#include "HookExports.h"
 #include "ScenarioLib.h"
 #include "SharedBlock.h"
 
@@ -13,9 +15,6 @@ namespace hk {
 constexpr const char kReadyEvent[] = "TrvHookHarnessReady";
 constexpr const char kStopEvent[] = "TrvHookHarnessStop";
 constexpr DWORD kWaitMs = 20000;
-
-typedef void*(WINAPI* InstallFn)(HINSTANCE, DWORD);
-typedef void(WINAPI* ReleaseFn)();
 
 // The settings the hook tests run with (the control program's defaults where
 // the hook library reads them).
@@ -68,6 +67,24 @@ bool WaitFor(Pred pred, DWORD timeoutMs = kWaitMs) {
     if (GetTickCount() - start > timeoutMs) return false;
     Sleep(scn::kPollMs);
   }
+}
+
+// A "#32770" window of width x height at 40, 40, shown, with the controls by
+// which the hook library takes it for a standard file dialog.
+inline HWND CreateFileDialogLookalike(const char* title, int width, int height) {
+  using namespace trv::filedlg;
+  const int ids[] = {kNameLabel, kTypeCombo, kTypeLabel, kLookInCombo, kLookInLabel, kNameCombo};
+  HWND dialog = CreateWindowExA(0, "#32770", title, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 40, 40,
+                                width, height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (!dialog) return nullptr;
+  int y = 10;
+  for (int id : ids) {
+    const char* cls = (id == kTypeCombo || id == kLookInCombo || id == kNameCombo) ? "ComboBox" : "Static";
+    CreateWindowExA(0, cls, "", WS_CHILD | WS_VISIBLE, 10, y, 200, 20, dialog, HMENU(UINT_PTR(id)), nullptr, nullptr);
+    y += 30;
+  }
+  ShowWindow(dialog, SW_SHOW);
+  return dialog;
 }
 
 // Folder of the running program, with a trailing backslash.

@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
 
   HMODULE dll = LoadLibraryA(dllPath);
   if (!dll) return scn::Fail("hook_harness: cannot load %s (error %lu)", dllPath, GetLastError());
-  auto install = reinterpret_cast<hk::InstallFn>(GetProcAddress(dll, "InstallMsgHooks"));
-  auto release = reinterpret_cast<hk::ReleaseFn>(GetProcAddress(dll, "ReleaseMsgHooks"));
+  auto install = trv::hookexports::Bind(dll, trv::hookexports::kInstallMsgHooks);
+  auto release = trv::hookexports::Bind(dll, trv::hookexports::kReleaseMsgHooks);
   if (!install || !release) return scn::Fail("hook_harness: exports missing");
   auto* block = static_cast<trv::SharedBlock*>(install(dll, 0));
   if (!block) return scn::Fail("hook_harness: InstallMsgHooks returned null");

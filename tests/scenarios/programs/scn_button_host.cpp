@@ -26,9 +26,6 @@
 
 namespace {
 
-typedef void*(WINAPI* InstallFn)(HINSTANCE, DWORD);
-typedef void(WINAPI* ReleaseFn)();
-
 struct Options {
   const char* title = "Button Host";
   const char* dll = "C:\\Trevalis\\TrevixH.dll";
@@ -170,8 +167,8 @@ int main(int argc, char** argv) {
   if (o.themed) LoadLibraryA("uxtheme.dll");
   HMODULE dll = LoadLibraryA(o.dll);
   if (!dll) return scn::Fail("host: cannot load %s (error %lu)", o.dll, GetLastError());
-  auto install = reinterpret_cast<InstallFn>(reinterpret_cast<void*>(GetProcAddress(dll, "InstallMsgHooks")));
-  auto release = reinterpret_cast<ReleaseFn>(reinterpret_cast<void*>(GetProcAddress(dll, "ReleaseMsgHooks")));
+  auto install = trv::hookexports::Bind(dll, trv::hookexports::kInstallMsgHooks);
+  auto release = trv::hookexports::Bind(dll, trv::hookexports::kReleaseMsgHooks);
   if (!install || !release) return scn::Fail("host: exports missing");
   if (!install(dll, 0)) return scn::Fail("host: InstallMsgHooks returned null");
 

@@ -9,9 +9,12 @@
 #include <cstring>
 #include <string>
 
+#include "FileDialogIds.h"
 #include "ScenarioLib.h"
 
 namespace {
+
+using namespace trv::filedlg;  // the file dialog's control ids
 
 constexpr DWORD kWindowWaitMs = 20000;
 constexpr DWORD kCloseWaitMs = 10000;
@@ -24,13 +27,13 @@ struct ExpectedControl {
 
 // Controls of the explorer-style Open dialog that the hook library relies on.
 const ExpectedControl kFileDialogControls[] = {
-    {1148, "ComboBoxEx32"},      // file name
-    {1121, "SHELLDLL_DefView"},  // the folder's list
-    {1136, "ComboBox"},          // file type
-    {1137, "ComboBox"},          // look in
-    {1090, "Static"},
-    {1089, "Static"},
-    {1091, "Static"},
+    {kNameCombo, "ComboBoxEx32"},      // file name
+    {kShellView, "SHELLDLL_DefView"},  // the folder's list
+    {kTypeCombo, "ComboBox"},          // file type
+    {kLookInCombo, "ComboBox"},          // look in
+    {kNameLabel, "Static"},
+    {kTypeLabel, "Static"},
+    {kLookInLabel, "Static"},
     {IDOK, "Button"},
     {IDCANCEL, "Button"},
 };
@@ -66,10 +69,10 @@ int CheckControls(HWND dialog) {
     else if (c->className != e.className)
       failures += scn::Fail("control %d is %s, expected %s", e.id, c->className.c_str(), e.className);
   }
-  if (scn::FindControl(controls, 1152))
-    failures += scn::Fail("control 1152 present in an explorer-style dialog");
+  if (scn::FindControl(controls, kNameEdit))
+    failures += scn::Fail("control %d present in an explorer-style dialog", kNameEdit);
 
-  const scn::ChildControl* view = scn::FindControl(controls, 1121);
+  const scn::ChildControl* view = scn::FindControl(controls, kShellView);
   if (view && !FindWindowExA(view->hwnd, nullptr, "SysListView32", nullptr))
     failures += scn::Fail("the folder view holds no SysListView32");
   return failures;

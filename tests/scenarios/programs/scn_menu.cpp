@@ -75,10 +75,8 @@ trv::SharedBlock* Block() {
 
 // --- The favourites region, compiled through the library's own item writer ---
 
-typedef int(WINAPI* AddItemFn)(BYTE*, const char*, DWORD, int, int);
-
 struct Compiler {
-  AddItemFn add;
+  trv::hookexports::AddMenuItemFn add;
   BYTE* region;
   size_t pos = 8;
   std::string table = trv::kPathTableFiller;
@@ -95,8 +93,8 @@ struct Compiler {
 // Inner, a separator favourite, Tool (a quoted program with a parameter).
 int Compile() {
   trv::SharedBlock* b = Block();
-  HMODULE dll = LoadLibraryA("TrevixH.dll");
-  auto add = dll ? reinterpret_cast<AddItemFn>(GetProcAddress(dll, "VMH_AddMenuItem")) : nullptr;
+  HMODULE dll = LoadLibraryA(trv::hookexports::kLibraryName);
+  auto add = dll ? trv::hookexports::Bind(dll, trv::hookexports::kAddMenuItem) : nullptr;
   if (!b || !add) return scn::Fail("compile: no block or no VMH_AddMenuItem");
   char self[MAX_PATH];
   GetModuleFileNameA(nullptr, self, sizeof self);
@@ -127,8 +125,8 @@ int Compile() {
 // 10 submenus of 10 submenus of 10 folders: 1,000 favourites on three levels.
 int CompileLarge() {
   trv::SharedBlock* b = Block();
-  HMODULE dll = LoadLibraryA("TrevixH.dll");
-  auto add = dll ? reinterpret_cast<AddItemFn>(GetProcAddress(dll, "VMH_AddMenuItem")) : nullptr;
+  HMODULE dll = LoadLibraryA(trv::hookexports::kLibraryName);
+  auto add = dll ? trv::hookexports::Bind(dll, trv::hookexports::kAddMenuItem) : nullptr;
   if (!b || !add) return scn::Fail("compile-large: no block or no VMH_AddMenuItem");
   HANDLE mutex = CreateMutexA(nullptr, FALSE, trv::kMutexMenu);
   if (WaitForSingleObject(mutex, 5000) != WAIT_OBJECT_0) return scn::Fail("compile-large: mutex R busy");

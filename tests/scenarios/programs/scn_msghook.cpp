@@ -55,7 +55,6 @@ constexpr DWORD kMenuWaitMs = 5000;
 constexpr DWORD kQuietMs = 1500;
 constexpr int ID_ADDRESS_BAR = 40965;
 constexpr int ID_ADDRESS_BOX = 41477;
-constexpr int ID_FILE_LIST = 1121;  // the shell view holding the SysListView32
 constexpr UINT kMsgHang = WM_APP + 5;  // wParam: milliseconds the fixture's thread sleeps
 constexpr DWORD kLongestHangMs = 30000;
 constexpr WPARAM kCmdShowBox = 1000;  // scn_navfix's pump dialog shows a message box
@@ -209,7 +208,7 @@ int ExpectBox(HWND dialog, const char* text) {
 }
 
 HWND FileList(HWND dialog) {
-  HWND view = dialog ? GetDlgItem(dialog, ID_FILE_LIST) : nullptr;
+  HWND view = dialog ? GetDlgItem(dialog, trv::filedlg::kShellView) : nullptr;
   return view ? FindWindowExA(view, nullptr, "SysListView32", nullptr) : nullptr;
 }
 

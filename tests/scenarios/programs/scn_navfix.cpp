@@ -21,7 +21,11 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "FileDialogIds.h"
+
 namespace {
+
+using namespace trv::filedlg;  // the file dialog's control ids
 
 constexpr int ID_NOTE = 999;
 constexpr DWORD kPumpMs = 2000;
@@ -58,8 +62,8 @@ void AddToNote(HWND hwnd, const char* text) {
 // while, then adds "end".
 void OkAndPump(HWND hwnd) {
   char box[300] = "", second[300] = "", seen[620];
-  GetDlgItemTextA(hwnd, 1148, box, sizeof box);
-  GetDlgItemTextA(hwnd, 1152, second, sizeof second);
+  GetDlgItemTextA(hwnd, kNameCombo, box, sizeof box);
+  GetDlgItemTextA(hwnd, kNameEdit, second, sizeof second);
   std::snprintf(seen, sizeof seen, "ok:%s|%s", box, second);
   AddToNote(hwnd, seen);
   DWORD start = GetTickCount();
@@ -91,7 +95,7 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
     if (HWND combo = FindWindowExA(hwnd, nullptr, "ComboBox", nullptr))
       Note(hwnd, "ok", combo);  // the Corel box's inner dialog
     else
-      Note(hwnd, "ok", GetDlgItem(hwnd, 1148), GetDlgItem(hwnd, 1152));
+      Note(hwnd, "ok", GetDlgItem(hwnd, kNameCombo), GetDlgItem(hwnd, kNameEdit));
     return TRUE;
   }
   if (msg == WM_COMMAND && LOWORD(wParam) == 5015) {
@@ -145,9 +149,9 @@ void Subclass(HWND edit) {
 
 HWND StandardDialog(const char* title, int slot, const char* second) {
   HWND w = Top("#32770", title, slot);
-  for (int id : {1090, 1136, 1089, 1137, 1091}) Child(w, "Static", id);
-  Child(w, "Edit", 1148);
-  Child(w, "Edit", 1152, second);
+  for (int id : {kNameLabel, kTypeCombo, kTypeLabel, kLookInCombo, kLookInLabel}) Child(w, "Static", id);
+  Child(w, "Edit", kNameCombo);
+  Child(w, "Edit", kNameEdit, second);
   Child(w, "Button", IDOK, "OK");
   return w;
 }

@@ -42,7 +42,6 @@
 namespace {
 
 constexpr DWORD kWaitMs = 10000;
-constexpr int kShellView = 1121;
 constexpr int kExceptionsAdd = 1209;
 constexpr int kExceptionsList = 1212;
 
@@ -206,7 +205,7 @@ int FindTitled(const char* title) {
 }
 
 std::string ViewOf(HWND dialog) {
-  HWND view = GetDlgItem(dialog, kShellView);
+  HWND view = GetDlgItem(dialog, trv::filedlg::kShellView);
   HWND list = view ? FindWindowExA(view, nullptr, "SysListView32", nullptr) : nullptr;
   if (!list) return "none";
   DWORD type = GetWindowLongA(list, GWL_STYLE) & LVS_TYPEMASK;
@@ -360,7 +359,7 @@ HWND WaitAddDialog(DWORD process) {
   hk::WaitFor([&] {
     for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
       if (IsWindowVisible(h) && scn::ProcessOf(h) == process && scn::ClassOf(h) == "#32770" &&
-          GetDlgItem(h, notepad::ID_FILE_NAME))
+          GetDlgItem(h, trv::filedlg::kNameCombo))
         return (found = h) != nullptr;
     return false;
   }, kWaitMs);

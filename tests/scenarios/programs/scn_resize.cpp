@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int ID_SHELL_VIEW = 1121;
-
 struct Size {
   int cx, cy;
 };
@@ -78,7 +76,7 @@ Size Scaled(const RECT& r, int percent, trv::SharedBlock* b) {
 }
 
 DWORD ListViewType(HWND dialog) {
-  HWND view = GetDlgItem(dialog, ID_SHELL_VIEW);
+  HWND view = GetDlgItem(dialog, trv::filedlg::kShellView);
   HWND list = view ? FindWindowExA(view, nullptr, "SysListView32", nullptr) : nullptr;
   return list ? (GetWindowLongA(list, GWL_STYLE) & LVS_TYPEMASK) : 0xFFFF;
 }

@@ -17,9 +17,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FileDialogIds.h"
 #include "ScenarioLib.h"
 
 namespace {
+
+using namespace trv::filedlg;  // the file dialog's control ids
 
 // Control 4000's text: "details" for command 40964, "click<n>" for a column
 // click on sub-item n, "size<n>" for a column width set on column n, and
@@ -112,7 +115,7 @@ void CreateShellView(HWND dlg) {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = "SHELLDLL_DefView";
   RegisterClassA(&wc);
-  HWND view = Control(dlg, "SHELLDLL_DefView", "", 1121, 0, 10, 40, 400, 200);
+  HWND view = Control(dlg, "SHELLDLL_DefView", "", kShellView, 0, 10, 40, 400, 200);
   HWND list = Control(view, "SysListView32", "", 1, LVS_LIST, 0, 0, 400, 200);
   for (int i = 0; i < 4; ++i) {
     LVCOLUMNA column = {};
@@ -145,18 +148,18 @@ INT_PTR CALLBACK ToolbarDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
   static EmptyTemplate extra = MakeTemplate(WS_CHILD | WS_VISIBLE | DS_CONTROL, 340, 220);
   HWND tmpl = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), &extra.header, dlg, ExtraTemplateProc, 0);
   SetWindowPos(tmpl, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-  Control(dlg, "STATIC", "Look in:", 1091, 0, 10, 12, 60, 20);
-  Control(dlg, "COMBOBOX", "", 1137, CBS_DROPDOWNLIST, 80, 10, 200, 200);
-  Control(dlg, "ToolbarWindow32", "", 1088, CCS_NORESIZE | CCS_NODIVIDER, 290, 8, 120, 26);
-  Control(dlg, "LISTBOX", "", 1120, 0, 10, 40, 400, 200);
+  Control(dlg, "STATIC", "Look in:", kLookInLabel, 0, 10, 12, 60, 20);
+  Control(dlg, "COMBOBOX", "", kLookInCombo, CBS_DROPDOWNLIST, 80, 10, 200, 200);
+  Control(dlg, "ToolbarWindow32", "", kToolbarArea, CCS_NORESIZE | CCS_NODIVIDER, 290, 8, 120, 26);
+  Control(dlg, "LISTBOX", "", kFileList, 0, 10, 40, 400, 200);
   if (g_events)
     CreateShellView(dlg);
   else
-    Control(dlg, "STATIC", "", 1121, 0, 10, 40, 400, 200);
-  Control(dlg, "STATIC", "File name:", 1090, 0, 10, 252, 70, 20);
-  Control(dlg, "EDIT", "", 1152, WS_BORDER, 90, 250, 220, 22);
-  Control(dlg, "STATIC", "Files of type:", 1089, 0, 10, 282, 70, 20);
-  Control(dlg, "COMBOBOX", "", 1136, CBS_DROPDOWNLIST, 90, 280, 220, 200);
+    Control(dlg, "STATIC", "", kShellView, 0, 10, 40, 400, 200);
+  Control(dlg, "STATIC", "File name:", kNameLabel, 0, 10, 252, 70, 20);
+  Control(dlg, "EDIT", "", kNameEdit, WS_BORDER, 90, 250, 220, 22);
+  Control(dlg, "STATIC", "Files of type:", kTypeLabel, 0, 10, 282, 70, 20);
+  Control(dlg, "COMBOBOX", "", kTypeCombo, CBS_DROPDOWNLIST, 90, 280, 220, 200);
   Control(dlg, "BUTTON", "Open", IDOK, BS_DEFPUSHBUTTON, 330, 250, 80, 22);
   Control(dlg, "BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON, 330, 280, 80, 22);
   return TRUE;

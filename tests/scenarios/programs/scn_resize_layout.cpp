@@ -10,10 +10,13 @@
 #include <map>
 #include <string>
 
+#include "FileDialogIds.h"
 #include "NotepadDialog.h"
 #include "ScenarioLib.h"
 
 namespace {
+
+using namespace trv::filedlg;  // the file dialog's control ids
 
 constexpr char kTitle[] = "Resize fixture";
 
@@ -115,27 +118,27 @@ struct Checker {
 int CheckOldStyle(const Snapshot& b, const Snapshot& a) {
   Checker c{"two-list dialog"};
   c.DialogScaled(b, a);
-  for (int id : {1152, 1121, 1120, 1136, 1137, 1089, 1091, IDOK})
+  for (int id : {kNameEdit, kShellView, kFileList, kTypeCombo, kLookInCombo, kTypeLabel, kLookInLabel, IDOK})
     if (!b.controls.count(id) || !a.controls.count(id))
       return scn::Fail("two-list dialog: control %d missing", id);
   int dx = a.client.cx - b.client.cx, dy = a.client.cy - b.client.cy, half = dx / 2;
-  const RECT& L = b.controls.at(1121);
-  int rightEdge = b.controls.at(1152).right + half, newLeft = L.left + half;
+  const RECT& L = b.controls.at(kShellView);
+  int rightEdge = b.controls.at(kNameEdit).right + half, newLeft = L.left + half;
   scn::Log("resize layout: two-list dialog grew by %d,%d", dx, dy);
 
-  const RECT& name = b.controls.at(1152);
-  c.Rect(1152, a.controls.at(1152), name.left, name.top, rightEdge, name.bottom);
-  c.ListRect(a, 1121, newLeft, L.top, L.right + dx, L.bottom + dy);
-  const RECT& files = b.controls.at(1120);
-  c.ListRect(a, 1120, files.left, files.top, rightEdge, files.bottom + dy);
-  const RECT& type = b.controls.at(1136);
-  c.Rect(1136, a.controls.at(1136), type.left, type.top + dy, rightEdge, type.bottom + dy);
-  const RECT& drives = b.controls.at(1137);
-  c.Rect(1137, a.controls.at(1137), newLeft, drives.top + dy, drives.right + dx, drives.bottom + dy);
-  c.Moved(1089, b.controls.at(1089), a.controls.at(1089), 0, dy);
-  const RECT& drivesLabel = b.controls.at(1091);
-  c.Edge("left", 1091, a.controls.at(1091).left, newLeft);
-  c.Edge("top", 1091, a.controls.at(1091).top, drivesLabel.top + dy);
+  const RECT& name = b.controls.at(kNameEdit);
+  c.Rect(kNameEdit, a.controls.at(kNameEdit), name.left, name.top, rightEdge, name.bottom);
+  c.ListRect(a, kShellView, newLeft, L.top, L.right + dx, L.bottom + dy);
+  const RECT& files = b.controls.at(kFileList);
+  c.ListRect(a, kFileList, files.left, files.top, rightEdge, files.bottom + dy);
+  const RECT& type = b.controls.at(kTypeCombo);
+  c.Rect(kTypeCombo, a.controls.at(kTypeCombo), type.left, type.top + dy, rightEdge, type.bottom + dy);
+  const RECT& drives = b.controls.at(kLookInCombo);
+  c.Rect(kLookInCombo, a.controls.at(kLookInCombo), newLeft, drives.top + dy, drives.right + dx, drives.bottom + dy);
+  c.Moved(kTypeLabel, b.controls.at(kTypeLabel), a.controls.at(kTypeLabel), 0, dy);
+  const RECT& drivesLabel = b.controls.at(kLookInLabel);
+  c.Edge("left", kLookInLabel, a.controls.at(kLookInLabel).left, newLeft);
+  c.Edge("top", kLookInLabel, a.controls.at(kLookInLabel).top, drivesLabel.top + dy);
   if (b.firstUnnamedLeft > 0) c.Edge("left", 0xFFFF, a.firstUnnamedLeft, newLeft);
   // Right of the folder list: moves right; below the type box's top: moves down.
   const RECT& ok = b.controls.at(IDOK);
@@ -150,20 +153,20 @@ int CheckToolbar(const Snapshot& b, const Snapshot& a) {
   scn::Log("resize layout: toolbar dialog grew by %d,%d", dx, dy);
   auto& B = b.controls;
   auto& A = a.controls;
-  c.Moved(1088, B.at(1088), A.at(1088), dx, 0);
-  const RECT& lookIn = B.at(1137);
-  c.Rect(1137, A.at(1137), lookIn.left, lookIn.top, lookIn.right + dx, lookIn.bottom);
-  for (int id : {1152, 1136}) {
+  c.Moved(kToolbarArea, B.at(kToolbarArea), A.at(kToolbarArea), dx, 0);
+  const RECT& lookIn = B.at(kLookInCombo);
+  c.Rect(kLookInCombo, A.at(kLookInCombo), lookIn.left, lookIn.top, lookIn.right + dx, lookIn.bottom);
+  for (int id : {kNameEdit, kTypeCombo}) {
     const RECT& r = B.at(id);
     c.Rect(id, A.at(id), r.left, r.top + dy, r.right + dx, r.bottom + dy);
   }
-  for (int id : {1120, 1121}) {
+  for (int id : {kFileList, kShellView}) {
     const RECT& r = B.at(id);
     c.ListRect(a, id, r.left, r.top, r.right + dx, r.bottom + dy);
   }
   // Left of the name box's right edge: only down when below the list.
-  c.Moved(1090, B.at(1090), A.at(1090), 0, dy);
-  c.Moved(1091, B.at(1091), A.at(1091), 0, 0);
+  c.Moved(kNameLabel, B.at(kNameLabel), A.at(kNameLabel), 0, dy);
+  c.Moved(kLookInLabel, B.at(kLookInLabel), A.at(kLookInLabel), 0, 0);
   c.Moved(IDOK, B.at(IDOK), A.at(IDOK), dx, dy);
   // The extra template fills the dialog; its children follow the side they sit on.
   c.Rect(0, a.extra, b.extra.left, b.extra.top, b.extra.left + a.client.cx - b.extra.left,
