@@ -12,11 +12,11 @@ source "$(dirname "$0")/../scenarios/lib/scenario.sh"
 source "$(dirname "$0")/../scenarios/lib/menu.sh"
 
 menu_start
-bench_wine_bg notepad
-menu_window notepad-dialog name.txt >/dev/null || bench_die "no Open dialog with buttons"
+testbed_wine_bg notepad
+menu_window notepad-dialog name.txt >/dev/null || testbed_die "no Open dialog with buttons"
 echo "small menu (6 favourites):"
 menu time-menu "$MENU_WINDOW" 20 favorites_menu_small | tr -d '\r'
-menu compile-large >/dev/null || bench_die "the large menu could not be compiled"
+menu compile-large >/dev/null || testbed_die "the large menu could not be compiled"
 echo "1,000 favourites on three levels:"
 menu time-menu "$MENU_WINDOW" 20 favorites_menu_large | tr -d '\r'
 menu close "$MENU_WINDOW" >/dev/null

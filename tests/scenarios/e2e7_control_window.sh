@@ -9,20 +9,20 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
-bench_start
-bench_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
-cd "$BENCH_C/Trevalis" || bench_die "no program folder"
+testbed_start
+testbed_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
 E2E="$(scn_program scn_e2e_trevix)"
 PROBE="$(scn_program scn_startup_probe)"
 CONTROL="$(scn_program scn_control_probe)"
-e2e() { bench_wine "$E2E" "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+e2e() { testbed_wine "$E2E" "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 
-# Crops the control window out of a screenshot into $BENCH_DIR/e2e7-<name>.png.
+# Crops the control window out of a screenshot into $TESTBED_DIR/e2e7-<name>.png.
 keep_picture() {
-  local shot="$BENCH_RUN/shot.png" x y w h
-  read -r x y w h < <(bench_wine "$CONTROL" window-rect | tr -d '\r')
-  bench_screenshot "$shot"
-  "$BENCH_CONVERT" "$shot" -crop "${w}x${h}+$x+$y" +repage "$BENCH_DIR/e2e7-$1.png"
+  local shot="$TESTBED_RUN/shot.png" x y w h
+  read -r x y w h < <(testbed_wine "$CONTROL" window-rect | tr -d '\r')
+  testbed_screenshot "$shot"
+  "$TESTBED_CONVERT" "$shot" -crop "${w}x${h}+$x+$y" +repage "$TESTBED_DIR/e2e7-$1.png"
 }
 
 # Drags the size grip by dx, dy with the mouse, at a hand's pace: on a loaded
@@ -33,15 +33,15 @@ drag_grip() {
   read -r gx gy < <(e2e grip) || scn_fail "no size grip"
   xdotool mousemove "$gx" "$gy" mousedown 1 sleep 0.3 mousemove $((gx + $1 / 2)) $((gy + $2 / 2)) \
     sleep 0.2 mousemove $((gx + $1)) $((gy + $2)) sleep 0.3 mouseup 1
-  bench_wine "$CONTROL" expect-visible >/dev/null
+  testbed_wine "$CONTROL" expect-visible >/dev/null
 }
 
-bench_wine_bg 'C:\Trevalis\Trevix.exe'
-trevix=$BENCH_BG_PID
-bench_wine "$CONTROL" tray-icons 1 || scn_fail "no icon in the notification area"
-bench_wine "$PROBE" expect-hidden || scn_fail "a start without arguments showed the window"
-bench_wine 'C:\Trevalis\Trevix.exe' || scn_fail "the second start did not end cleanly"
-bench_wine "$PROBE" expect-shown 1 || scn_fail "the second start did not show the window"
+testbed_wine_bg 'C:\Trevalis\Trevix.exe'
+trevix=$TESTBED_BG_PID
+testbed_wine "$CONTROL" tray-icons 1 || scn_fail "no icon in the notification area"
+testbed_wine "$PROBE" expect-hidden || scn_fail "a start without arguments showed the window"
+testbed_wine 'C:\Trevalis\Trevix.exe' || scn_fail "the second start did not end cleanly"
+testbed_wine "$PROBE" expect-shown 1 || scn_fail "the second start did not show the window"
 
 tabs="$(e2e tabs)" || scn_fail "no tabs: $tabs"
 echo "$tabs"
@@ -63,12 +63,12 @@ drag_grip 150 120
 e2e expect-size $((w + 150)) $((h + 120)) || scn_fail "the grip did not enlarge the window"
 
 # A first start has written no settings yet; whatever is there goes.
-bench_wine "$PROBE" delete-settings default >/dev/null
+testbed_wine "$PROBE" delete-settings default >/dev/null
 read -r x y < <(e2e caption-button min) || scn_fail "no minimise box"
 xdotool mousemove "$x" "$y" click 1
-bench_wine "$CONTROL" expect-hidden || scn_fail "the minimise box did not hide the window"
-bench_wine "$PROBE" expect-setting default 'nMaxRecent = 8' || scn_fail "minimising did not save"
+testbed_wine "$CONTROL" expect-hidden || scn_fail "the minimise box did not hide the window"
+testbed_wine "$PROBE" expect-setting default 'nMaxRecent = 8' || scn_fail "minimising did not save"
 
-bench_wine 'C:\Trevalis\Trevix.exe' -quit || scn_fail "-quit did not end cleanly"
-bench_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
+testbed_wine 'C:\Trevalis\Trevix.exe' -quit || scn_fail "-quit did not end cleanly"
+testbed_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
 scn_pass

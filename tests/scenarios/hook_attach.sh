@@ -7,9 +7,9 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis"
+testbed_start
+cd "$TESTBED_C/Trevalis"
 
-bench_wine "$(scn_program hook_attach)" 'C:\Trevalis\TrevixH.dll' || scn_fail "attach checks failed"
-bench_wine "$(scn_program hook_attach)" 'C:\Trevalis\TrevixH.dll' Theme || scn_fail "theme checks failed"
+testbed_wine "$(scn_program hook_attach)" 'C:\Trevalis\TrevixH.dll' || scn_fail "attach checks failed"
+testbed_wine "$(scn_program hook_attach)" 'C:\Trevalis\TrevixH.dll' Theme || scn_fail "theme checks failed"
 scn_pass

@@ -12,12 +12,12 @@ source "$(dirname "$0")/lib/menu.sh"
 menu_start
 dirs=()
 for i in 0 1 2 3 4 5 6 7 8 9; do
-  mkdir -p "$BENCH_C/R$i"
+  mkdir -p "$TESTBED_C/R$i"
   dirs+=("C:\\R$i\\")
 done
-mkdir -p "$BENCH_C/Zeta" "$BENCH_C/alpha" "$BENCH_C/Mid" "$BENCH_C/Refreshed"
+mkdir -p "$TESTBED_C/Zeta" "$TESTBED_C/alpha" "$TESTBED_C/Mid" "$TESTBED_C/Refreshed"
 
-bench_wine_bg notepad
+testbed_wine_bg notepad
 menu_window notepad-dialog name.txt || scn_fail "no Open dialog with buttons"
 dialog=$MENU_WINDOW
 

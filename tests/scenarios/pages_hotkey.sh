@@ -8,9 +8,9 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/pages.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis" || bench_die "no program folder"
-cfg="$BENCH_C/cfg"
+testbed_start
+cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
+cfg="$TESTBED_C/cfg"
 mkdir -p "$cfg"
 recent=()
 for i in 1 2 3 4 5 6 7 8; do recent+=("C:\\Recent$i"); done
@@ -20,10 +20,10 @@ for i in 1 2 3 4 5 6 7 8; do recent+=("C:\\Recent$i"); done
   printf -- '--- Recent ---\r\n'
 } >"$cfg/settings.cfg"
 
-bench_wine_bg Trevix.exe -cf 'C:\cfg'
+testbed_wine_bg Trevix.exe -cf 'C:\cfg'
 pages wait-control || scn_fail "the control program did not start with its hooks"
 e2e expect-recent "${recent[@]}" || scn_fail "the eight recent folders were not loaded"
-bench_wine_bg notepad.exe
+testbed_wine_bg notepad.exe
 np="$(window_of "$(e2e notepad)")"
 [ -n "$np" ] || scn_fail "notepad did not show"
 pages move "$np" 680 440 || scn_fail "cannot move notepad"
@@ -51,7 +51,7 @@ e2e no-hotkey-menu "$dialog" F c || scn_fail "Ctrl+F alone opened a menu"
 e2e hotkey-menu "$dialog" F cs || scn_fail "the hot key did not open the Favourites menu"
 e2e close "$dialog" || scn_fail "the dialog did not close"
 
-bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
 for line in 'wFavKey = 70' 'wFavMod = 3' 'nMaxRecent = 3'; do
   cfg_wait_line "$cfg/settings.cfg" "$line" || scn_fail "settings.cfg lacks \"$line\""
 done

@@ -9,11 +9,11 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/pages.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis" || bench_die "no program folder"
-bench_wine_bg Trevix.exe
+testbed_start
+cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
+testbed_wine_bg Trevix.exe
 pages wait-control || scn_fail "the control program did not start with its hooks"
-bench_wine_bg notepad.exe
+testbed_wine_bg notepad.exe
 np="$(window_of "$(e2e notepad)")"
 [ -n "$np" ] || scn_fail "notepad did not show"
 # The control window sits at the top left: clicks on the page must not land on notepad.
@@ -62,5 +62,5 @@ echo "  ${w}x${h} (wanted ${want_w}x${want_h}), view $view"
 [ "$view" = report ] || scn_fail "the list is in view $view, not the report view"
 e2e close "$dialog" || scn_fail "the dialog did not close"
 
-bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
 scn_pass

@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib/scenario.sh"
 
 probe="$(scn_program scn_pages_probe)"
 pages() {
-  bench_wine "$probe" "$@" | tr -d '\r'
+  testbed_wine "$probe" "$@" | tr -d '\r'
   return "${PIPESTATUS[0]}"
 }
 # Clicks control ID of the page on show after checking its state.
@@ -19,12 +19,12 @@ click_box() {
   xdotool mousemove "$x" "$y" click 1
 }
 
-bench_start
-cd "$BENCH_C/Trevalis"
-bench_wine_bg Trevix.exe
+testbed_start
+cd "$TESTBED_C/Trevalis"
+testbed_wine_bg Trevix.exe
 pages wait-control || scn_fail "the control program did not start with its hooks"
 
-bench_wine_bg notepad.exe
+testbed_wine_bg notepad.exe
 first="$(pages find-window Notepad | awk '/^WINDOW/ {print $2}')"
 [ -n "$first" ] || scn_fail "notepad did not show"
 pages rollup "$first" && pages expect-rolled "$first" yes || scn_fail "notepad was not rolled up"
@@ -42,7 +42,7 @@ for id in 1226 1219 1221 1220; do
 done
 pages expect-buttons 0 || scn_fail "buttons left on"
 pages box 1040 disabled >/dev/null || scn_fail "the tray-icon box stayed enabled"
-bench_wine_bg notepad.exe
+testbed_wine_bg notepad.exe
 second="$(pages find-window Notepad "$first" | awk '/^WINDOW/ {print $2}')"
 [ -n "$second" ] || scn_fail "the second notepad did not show"
 # The control window sits at the top left: the click must not land on notepad.
@@ -55,5 +55,5 @@ pages expect-buttons 0x01 || scn_fail "the stay-on-top bit is not set"
 pages box 1040 enabled >/dev/null || scn_fail "the tray-icon box is not enabled again"
 pages expect-slot "$second" yes || scn_fail "the hooks did not come back"
 
-bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
 scn_pass

@@ -1,6 +1,6 @@
-// Favourites where the Recycle Bin cannot take them. The bench gives this
+// Favourites where the Recycle Bin cannot take them. The test bed gives this
 // program drive N: as a network share (TRV_NETWORK_DRIVE, see
-// scripts/bench.sh), which has no Recycle Bin on Windows: there the shell
+// scripts/testbed.sh), which has no Recycle Bin on Windows: there the shell
 // deletes for good what it is asked to recycle. What the user deletes there
 // goes only after a question that says it is for good; what no user asked
 // for (a reload's clean-up) stays.
