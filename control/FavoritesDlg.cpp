@@ -71,6 +71,7 @@ UINT ReasonText(trv::StoreError error) {
       return IDS_STORE_BAD_REQUEST;
     case trv::StoreError::kNone:
     case trv::StoreError::kNoRecycleBin:
+    case trv::StoreError::kLostCharacters:  // the store has told the user already
       break;
   }
   return 0;

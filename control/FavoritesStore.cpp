@@ -109,14 +109,12 @@ bool FavoritesStore::ConfirmPermanentDelete(const std::string& label) {
   HWND owner = tree_ ? GetParent(tree_) : nullptr;
   char caption[256] = "";
   if (owner) GetWindowTextA(GetAncestor(owner, GA_ROOT), caption, sizeof caption);
-  std::string text = "\"" + label + "\"
-
-" + framework::LoadResString(IDS_CONFIRM_PERMANENT_DELETE);
+  std::string text = "\"" + label + "\"\n\n" + framework::LoadResString(IDS_CONFIRM_PERMANENT_DELETE);
   return MessageBoxA(owner, text.c_str(), caption,
                      MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SETFOREGROUND) == IDYES;
 }
 
-bool FavoritesStore::HasRecycleBin() const { return RecycleBinTakes((root_ + "\").c_str()) != 0; }
+bool FavoritesStore::HasRecycleBin() const { return RecycleBinTakes((root_ + "\\").c_str()) != 0; }
 
 bool FavoritesStore::Delete(const std::string& path, const std::string& label) {
   if (RecycleBinTakes(path.c_str()))
@@ -132,9 +130,7 @@ bool FavoritesStore::CleanUp(const std::string& path) {
 
 void FavoritesStore::ReportLostCharacters(const std::string& target) {
   HWND owner = tree_ ? GetParent(tree_) : nullptr;
-  std::string text = framework::LoadResString(IDS_NAME_NOT_IN_CODE_PAGE) + "
-
-" + target;
+  std::string text = framework::LoadResString(IDS_NAME_NOT_IN_CODE_PAGE) + "\n\n" + target;
   MessageBoxA(owner ? owner : tree_, text.c_str(), nullptr, MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
 }
 
