@@ -22,7 +22,7 @@ dlg="$(btn_probe notepad-open | awk '/^WINDOW/ {print $2}')"
 [ -n "$dlg" ] || scn_fail "notepad's Open dialog did not show"
 
 echo "the Open dialog's buttons"
-btn_expect "$dlg" class=1 active=1 kinds=3412 images=2401 editid=1148
+btn_expect "$dlg" class=1 active=1 kinds=3412 images=2401 editid=$FILEDLG_NAME_COMBO
 btn_layout "$dlg" themed
 xdotool mousemove "$CAPTION_X" "$CAPTION_Y"
 normal="$TESTBED_RUN/normal.png"

@@ -23,7 +23,7 @@ menu expect-foreground "$dialog" || scn_fail "the decoy was brought forward"
 menu_choose FAVORITES -1 up up return
 menu expect-command 9 0 "menu decoy" || scn_fail "the add request went to the decoy"
 menu_choose RECENT -1 escape
-menu expect-command 1241 0 "menu decoy" || scn_fail "the refresh was asked of the decoy"
+menu expect-command "$CMD_RECENT_FROM_WIN" 0 "menu decoy" || scn_fail "the refresh was asked of the decoy"
 
 menu point-control "menu control" || scn_fail "cannot name the control window again"
 menu_choose FAVORITES -1 up return

@@ -37,7 +37,7 @@ menu expect-dialog "$dialog" 'C:\Mid' name.txt || scn_fail "the second sorted it
 
 menu recent num fromwin 'C:\Zeta\' 'C:\Mid\' || scn_fail "could not set the recent list"
 menu_choose RECENT 3 1
-menu expect-command 1241 1 || scn_fail "the refresh was not asked for"
+menu expect-command "$CMD_RECENT_FROM_WIN" 1 || scn_fail "the refresh was not asked for"
 menu expect-dialog "$dialog" 'C:\Refreshed' name.txt || scn_fail "the menu did not show the refreshed list"
 
 menu close "$dialog" || scn_fail "the dialog did not close"

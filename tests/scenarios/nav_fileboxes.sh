@@ -26,13 +26,13 @@ fixtures=$TESTBED_BG_PID
 
 choose_alpha nav:std
 expect nav:std 999 'ok:C:\Alpha\|C:\Alpha\'
-expect nav:std 1148 ''
-expect nav:std 1152 ''
+expect nav:std "$FILEDLG_NAME_COMBO" ''
+expect nav:std "$FILEDLG_NAME_EDIT" ''
 
 choose_alpha nav:std2
 expect nav:std2 999 'ok:C:\Alpha\|C:\Alpha\'
-expect nav:std2 1148 ''
-expect nav:std2 1152 'old.txt'
+expect nav:std2 "$FILEDLG_NAME_COMBO" ''
+expect nav:std2 "$FILEDLG_NAME_EDIT" 'old.txt'
 
 choose_alpha nav:5013
 expect nav:5013 999 'go:C:\Alpha\'

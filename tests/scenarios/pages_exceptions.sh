@@ -34,10 +34,10 @@ e2e add-program 'C:\WINDOWS\system32\NOTEPAD.EXE' || scn_fail "adding through th
 e2e expect-exceptions "0c $ENTRY" || scn_fail "the new entry is not 0c and the lower-cased path"
 
 echo "ignored entirely: 0d, saved when the control window hides"
-click_box 1227 unchecked
+click_box "$IDC_EXC_IGNORE" unchecked
 e2e expect-exceptions "0d $ENTRY" || scn_fail "the entry is not 0d"
-e2e expect-hidden 1228 || scn_fail "the other option boxes are still shown"
-testbed_wine "$(scn_program scn_control_probe)" press 1011 || scn_fail "the hide button was not pressed"
+e2e expect-hidden "$IDC_EXC_NO_TOPMOST" || scn_fail "the other option boxes are still shown"
+testbed_wine "$(scn_program scn_control_probe)" press "$IDC_HIDE_BUTTON" || scn_fail "the hide button was not pressed"
 cfg_wait_line "$cfg/settings.cfg" "0d $ENTRY" || scn_fail "settings.cfg lacks the entry"
 
 echo "notepad's next window and Open dialog get no buttons"
@@ -60,9 +60,9 @@ e2e close "$fx" && testbed_wait "$fixture" 10 || scn_fail "the fixture did not e
 echo "unticked: notepad's next windows get their buttons again"
 e2e close "$np" || scn_fail "notepad did not close"
 pages show-tab 5 || scn_fail "the exceptions page did not show again"
-click_box 1227 checked
+click_box "$IDC_EXC_IGNORE" checked
 e2e expect-exceptions "0c $ENTRY" || scn_fail "the entry is not 0c again"
-pages box 1228 >/dev/null || scn_fail "the other option boxes are not shown again"
+pages box "$IDC_EXC_NO_TOPMOST" >/dev/null || scn_fail "the other option boxes are not shown again"
 start_notepad
 np=$NP
 e2e expect-examined "$np" buttons || scn_fail "notepad's window has no buttons"

@@ -30,19 +30,19 @@ pages move "$np" 680 440 || scn_fail "cannot move notepad"
 
 echo "recent list size 3: the three most recent folders stay"
 pages show-tab 4 || scn_fail "the hot-key page did not show"
-e2e set-number 1025 3 || scn_fail "the recent-list size was not taken"
+e2e set-number "$IDC_KEY_MAX_RECENT" 3 || scn_fail "the recent-list size was not taken"
 e2e expect-block nMaxRecent 3 || scn_fail "nMaxRecent is not 3"
 e2e expect-recent "${recent[@]:0:3}" || scn_fail "the recent list was not cut to the first three"
 
 echo "a plain F in the Favourites hot-key control becomes Ctrl+Shift+F"
 # 0x0346: Ctrl (2) and Shift (1) in the high byte, 'F' in the low one.
-e2e type-hotkey 1068 F 0x0346 || scn_fail "the hot-key control does not hold Ctrl+Shift+F"
+e2e type-hotkey "$IDC_KEY_FAVORITES" F 0x0346 || scn_fail "the hot-key control does not hold Ctrl+Shift+F"
 e2e expect-block wFavKey 0 || scn_fail "the hot key was stored before the window lost activation"
 
 echo "the control window loses activation: the hot key is stored"
 e2e activate "$np" || scn_fail "notepad could not be brought forward"
 e2e expect-block wFavKey 0x46 && e2e expect-block wFavMod 3 || scn_fail "the hot key was not stored"
-e2e expect-hotkey 1068 0x0346 || scn_fail "the hot-key control changed"
+e2e expect-hotkey "$IDC_KEY_FAVORITES" 0x0346 || scn_fail "the hot-key control changed"
 
 echo "Ctrl+Shift+F in notepad's Open dialog opens the Favourites menu"
 read -r _ dialog _ < <(e2e open-dialog "$np" | grep '^DIALOG ')

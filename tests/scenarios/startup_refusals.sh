@@ -38,6 +38,6 @@ expect_refusal "no TrvRes.dll" message "TrvRes.dll not found (err 126, 0x7E), ex
 mv TrvRes.dll.away TrvRes.dll
 
 mv TrevixH.dll TrevixH.dll.away
-expect_refusal "no TrevixH.dll" message-string 32801
+expect_refusal "no TrevixH.dll" message-string "$IDS_HOOK_LIBRARY_FAILED"
 mv TrevixH.dll.away TrevixH.dll
 scn_pass

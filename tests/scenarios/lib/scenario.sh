@@ -3,6 +3,7 @@
 # Scenario programs are found in the cross build (TRV_WIN_BUILD).
 
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)/scripts/testbed.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/ids.sh"
 
 SCN_NAME="$(basename "$0" .sh)"
 SCN_PROGRAMS="${TRV_WIN_BUILD:-$TESTBED_REPO/build/win32}/tests/scenarios"
