@@ -214,12 +214,18 @@ testbed_monitors_extent() {
   echo "${w}x$h"
 }
 
+# Ends every Wine process of the prefix: the next program starts as on a new
+# logon (a new shared block, registry values read afresh).
+testbed_new_logon() {
+  timeout 10 wineserver -k >/dev/null 2>&1
+  timeout 10 wineserver -w >/dev/null 2>&1
+}
+
 # Changes the prefix's registry (reg add arguments) before the programs under
 # test start; Wine's own processes, which read some values once, end with it.
 testbed_reg_add() {
   testbed_wine reg add "$@" /f >/dev/null 2>&1 || testbed_die "reg add $* failed"
-  timeout 10 wineserver -k >/dev/null 2>&1
-  timeout 10 wineserver -w >/dev/null 2>&1
+  testbed_new_logon
   return 0
 }
 

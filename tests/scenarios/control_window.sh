@@ -15,14 +15,13 @@
 # (settings saved, hwndControl cleared).
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
+source "$(dirname "$0")/lib/trevix.sh"
 
 testbed_start
 testbed_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
 cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
-E2E="$(scn_program scn_e2e_trevix)"
 startup="$(scn_program scn_startup_probe)"
 probe="$(scn_program scn_control_probe)"
-e2e() { testbed_wine "$E2E" "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 
 # Crops the control window out of a screenshot into $TESTBED_DIR/control-window-<name>.png.
 keep_picture() {
@@ -87,11 +86,11 @@ program=$TESTBED_BG_PID
 testbed_wine "$startup" expect-shown 1 || scn_fail "-v did not show the favourites tab"
 
 # About: the button and the system-menu item (id 16).
-testbed_wine "$probe" press 1012 && testbed_wine "$probe" answer - ok || scn_fail "the About button"
+testbed_wine "$probe" press "$IDC_ABOUT_BUTTON" && testbed_wine "$probe" answer - ok || scn_fail "the About button"
 testbed_wine "$probe" system-command 16 && testbed_wine "$probe" answer - ok ||
   scn_fail "the About item of the system menu"
 # Help opens the help file's viewer; hiding the window closes it again.
-testbed_wine "$probe" press 1038 && testbed_wine "$probe" window-of-class "HH Parent" 1 ||
+testbed_wine "$probe" press "$IDC_HELP_BUTTON" && testbed_wine "$probe" window-of-class "HH Parent" 1 ||
   scn_fail "the help button showed no help"
 testbed_wine "$startup" hide && testbed_wine "$probe" window-of-class "HH Parent" 0 ||
   scn_fail "hiding the window left its help open"
@@ -106,10 +105,10 @@ testbed_wine "$startup" expect-setting default 'nPixelsLeft = 3' || scn_fail "cl
 
 # Exit asks; No keeps the program, Yes ends it.
 testbed_wine "$startup" show-tab 1 || scn_fail "cannot show the window"
-testbed_wine "$probe" press 1026 && testbed_wine "$probe" answer 32781 no || scn_fail "exit question"
+testbed_wine "$probe" press "$IDC_EXIT_BUTTON" && testbed_wine "$probe" answer "$IDS_CONFIRM_EXIT" no || scn_fail "exit question"
 kill -0 "$program" 2>/dev/null || scn_fail "No ended the program"
 testbed_wine "$startup" delete-settings default || scn_fail "no settings.cfg to delete"
-testbed_wine "$probe" press 1026 && testbed_wine "$probe" answer 32781 yes || scn_fail "exit question"
+testbed_wine "$probe" press "$IDC_EXIT_BUTTON" && testbed_wine "$probe" answer "$IDS_CONFIRM_EXIT" yes || scn_fail "exit question"
 testbed_wait "$program" 20 || scn_fail "the program did not end cleanly (exit $?)"
 testbed_wine "$probe" expect-gone || scn_fail "hwndControl not cleared"
 testbed_wine "$startup" expect-setting default 'nPixelsLeft = 3' || scn_fail "exit did not save"

@@ -7,20 +7,10 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
+source "$(dirname "$0")/lib/fault.sh"
 
-testbed_start
-cd "$TESTBED_C/Trevalis"
-probe="$(scn_program scn_startup_probe)"
-MENU_EXE="$(scn_program scn_menu)"
-mkdir -p "$TESTBED_C/one" "$TESTBED_C/two"
-
-testbed_wine "$probe" prepare-settings default 7 'C:\one\' 'C:\two\' || scn_fail "no settings file"
-testbed_wine_bg Trevix.exe
-first=$TESTBED_BG_PID
-testbed_wine "$probe" expect-pixels 7 || scn_fail "the first start"
-
-testbed_wine_bg notepad
-menu_window notepad-dialog name.txt >/dev/null || scn_fail "no Open dialog with buttons"
+fault_start
+first=$FAULT_TREVIX
 dialog=$MENU_WINDOW
 
 # Saved while the first program runs: hiding the window writes settings.cfg.

@@ -10,11 +10,6 @@ testbed_start
 cd "$TESTBED_C/Trevalis"
 probe="$(scn_program scn_startup_probe)"
 
-new_logon() {
-  timeout 10 wineserver -k >/dev/null 2>&1
-  timeout 10 wineserver -w >/dev/null 2>&1
-}
-
 testbed_wine "$probe" prepare-settings default 7 'C:\one\' || scn_fail "no settings file"
 cfg="$(find "$TESTBED_C/users" -type d -ipath '*/obrantic/trv' | head -1)"
 [ -f "$cfg/settings.cfg" ] || scn_fail "no configuration folder found"
@@ -33,7 +28,7 @@ testbed_wine "$probe" hide || scn_fail "cannot hide"
 testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
 testbed_wait "$program" 20 || scn_fail "the program did not end cleanly (exit $?)"
 cmp -s "$cfg/settings.cfg" "$TESTBED_RUN/before.cfg" || scn_fail "settings.cfg was saved over"
-new_logon
+testbed_new_logon
 
 # Held during the start, let go; showing the window reads it, and the next hide saves.
 testbed_wine_bg "$probe" hold-settings default

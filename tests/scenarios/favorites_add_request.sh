@@ -10,26 +10,13 @@
 # does nothing.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
+source "$(dirname "$0")/lib/trevix.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
 testbed_start
 cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
-E2E="$(scn_program scn_e2e_trevix)"
-FAV="$(scn_program scn_favpage)"
 PROBE="$(scn_program scn_startup_probe)"
 MENU_EXE="$(scn_program scn_menu)"
-e2e() { testbed_wine "$E2E" "$@"; }
-page() { testbed_wine "$FAV" "$@"; }
-
-# The second start only posts its request: the tree shows it a moment later.
-wait_tree() {
-  local i
-  for ((i = 0; i < 25; i++)); do
-    page expect-tree "$1" >/dev/null && return 0
-    sleep 0.2
-  done
-  page expect-tree "$1"
-}
 
 cfg="$TESTBED_C/cfg"
 mkdir -p "$cfg" "$TESTBED_C/Alpha" "$TESTBED_C/Projects"

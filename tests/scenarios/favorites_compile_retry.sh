@@ -4,14 +4,11 @@
 # and is done once the mutex is free, so the menu does not stay stale.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
+source "$(dirname "$0")/lib/trevix.sh"
 
 testbed_start
 cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
-E2E="$(scn_program scn_e2e_trevix)"
-FAV="$(scn_program scn_favpage)"
 BTN="$(scn_program scn_button_probe)"
-e2e() { testbed_wine "$E2E" "$@"; }
-page() { testbed_wine "$FAV" "$@"; }
 
 cfg="$TESTBED_C/cfg"
 mkdir -p "$cfg" "$TESTBED_C/outside"

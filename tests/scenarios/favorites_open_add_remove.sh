@@ -9,15 +9,12 @@
 # menu, and on that folder the item offers to remove it, which deletes it.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
+source "$(dirname "$0")/lib/trevix.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
 testbed_start
 cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
-E2E="$(scn_program scn_e2e_trevix)"
-FAV="$(scn_program scn_favpage)"
 MENU_EXE="$(scn_program scn_menu)"
-e2e() { testbed_wine "$E2E" "$@"; }
-page() { testbed_wine "$FAV" "$@"; }
 
 cfg="$TESTBED_C/cfg"
 mkdir -p "$cfg/Work.QZ03" "$TESTBED_C/Alpha" "$TESTBED_C/Beta" "$TESTBED_C/Work/Inner"

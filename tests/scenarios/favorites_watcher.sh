@@ -6,13 +6,10 @@
 # reload after the watcher's pause; an idle program compiles nothing.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
+source "$(dirname "$0")/lib/trevix.sh"
 
 testbed_start
 cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
-E2E="$(scn_program scn_e2e_trevix)"
-FAV="$(scn_program scn_favpage)"
-e2e() { testbed_wine "$E2E" "$@"; }
-page() { testbed_wine "$FAV" "$@"; }
 
 cfg="$TESTBED_C/cfg"
 mkdir -p "$cfg" "$TESTBED_C/outside" "$TESTBED_C/Beta"

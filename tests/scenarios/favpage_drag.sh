@@ -5,11 +5,10 @@
 # on disk follow (moved and renumbered).
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
+source "$(dirname "$0")/lib/trevix.sh"
 
 testbed_start
 cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
-FAV="$(scn_program scn_favpage)"
-page() { testbed_wine "$FAV" "$@"; }
 cfg="$TESTBED_C/cfg"
 mkdir -p "$cfg/Sub.QZ02"
 scn_settings_file "$cfg/settings.cfg"

@@ -8,13 +8,12 @@
 # first and keeps settings.cfg.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
+source "$(dirname "$0")/lib/trevix.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
 testbed_start
 cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
-FAV="$(scn_program scn_favpage)"
 MENU_EXE="$(scn_program scn_menu)"
-page() { testbed_wine "$FAV" "$@"; }
 cfg="$TESTBED_C/cfg"
 mkdir -p "$cfg" "$TESTBED_C/Alpha" "$TESTBED_C/Beta" "$TESTBED_C/outside"
 printf 'C:\\dropped' >"$TESTBED_C/outside/Dropped.QZ07"

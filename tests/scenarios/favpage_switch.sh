@@ -6,12 +6,11 @@
 # the next start comes back to it.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
+source "$(dirname "$0")/lib/trevix.sh"
 
 testbed_start
 cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
-FAV="$(scn_program scn_favpage)"
 PROBE="$(scn_program scn_startup_probe)"
-page() { testbed_wine "$FAV" "$@"; }
 mkdir -p "$TESTBED_C/cfg/Work.QZ01" "$TESTBED_C/empty" "$TESTBED_C/other"
 scn_settings_file "$TESTBED_C/cfg/settings.cfg"
 printf 'C:\\alpha' >"$TESTBED_C/cfg/Alpha.QZ00"

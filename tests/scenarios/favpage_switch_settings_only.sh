@@ -8,12 +8,11 @@
 # CfgDir follows every switch.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
+source "$(dirname "$0")/lib/trevix.sh"
 
 testbed_start
 cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
-FAV="$(scn_program scn_favpage)"
 PROBE="$(scn_program scn_startup_probe)"
-page() { testbed_wine "$FAV" "$@"; }
 probe() { testbed_wine "$PROBE" "$@"; }
 
 mkdir -p "$TESTBED_C/cfg" "$TESTBED_C/only1" "$TESTBED_C/only2" "$TESTBED_C/empty"

@@ -6,23 +6,10 @@
 # third deletes a dead shortcut. The live shortcut stays through all of it.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
+source "$(dirname "$0")/lib/trevix.sh"
 
 testbed_start
 cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
-E2E="$(scn_program scn_e2e_trevix)"
-FAV="$(scn_program scn_favpage)"
-e2e() { testbed_wine "$E2E" "$@"; }
-page() { testbed_wine "$FAV" "$@"; }
-
-# The watcher reloads a change from outside after its pause.
-wait_tree() {
-  local i
-  for ((i = 0; i < 25; i++)); do
-    page expect-tree "$1" >/dev/null && return 0
-    sleep 0.2
-  done
-  page expect-tree "$1"
-}
 
 cfg="$TESTBED_C/cfg"
 mkdir -p "$cfg" "$TESTBED_C/Live" "$TESTBED_C/Old"

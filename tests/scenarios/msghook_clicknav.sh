@@ -14,11 +14,6 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
-mh() {
-  testbed_wine "$(scn_program scn_msghook)" "$@" | tr -d '\r'
-  return "${PIPESTATUS[0]}"
-}
-
 # click <window title> <count after> [top]: a real click into the fixture.
 click() {
   local x y

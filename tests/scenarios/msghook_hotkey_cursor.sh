@@ -7,11 +7,6 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
-mh() {
-  testbed_wine "$(scn_program scn_msghook)" "$@" | tr -d '\r'
-  return "${PIPESTATUS[0]}"
-}
-
 menu_start
 mh set wFavKey 0x71 && mh set wFavMod 0 || scn_fail "could not set the hot key"
 testbed_wine_bg "$MENU_EXE" explorer

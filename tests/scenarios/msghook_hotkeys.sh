@@ -10,11 +10,6 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
-mh() {
-  testbed_wine "$(scn_program scn_msghook)" "$@" | tr -d '\r'
-  return "${PIPESTATUS[0]}"
-}
-
 menu_start
 touch "$TESTBED_C/Alpha/a.txt" "$TESTBED_C/Alpha/b.txt"
 menu recent 'C:\Beta\' 'C:\Sub\Inner\' || scn_fail "could not set the recent list"

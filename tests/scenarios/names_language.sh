@@ -12,6 +12,7 @@
 # and the menu are kept next to the template (names-tree.png, names-menu.png).
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
+source "$(dirname "$0")/lib/trevix.sh"
 source "$(dirname "$0")/lib/menu.sh"
 # Trevix (or the control stand-in) stays up through the whole scenario.
 TESTBED_TIMEOUT=240
@@ -22,17 +23,7 @@ FAV="$(scn_program scn_favpage)"
 NAMES="$(scn_program scn_names)"
 MSG="$(scn_program scn_msghook)"
 MENU_EXE="$(scn_program scn_menu)"
-page() { testbed_wine "$FAV" "$@"; }
 names() { testbed_wine "$NAMES" "$@"; }
-
-wait_tree() {
-  local i
-  for ((i = 0; i < 25; i++)); do
-    page expect-tree "$1" >/dev/null && return 0
-    sleep 0.2
-  done
-  page expect-tree "$1"
-}
 
 cfg="$TESTBED_C/cfg"
 cafe='C:\Café' uber='C:\Übersicht' soren="C:\\Søren's files" cyr='C:\Журнал'

@@ -9,11 +9,6 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
-mh() {
-  testbed_wine "$(scn_program scn_msghook)" "$@" | tr -d '\r'
-  return "${PIPESTATUS[0]}"
-}
-
 menu_start
 testbed_wine_bg "$(scn_program scn_navfix)" pump
 fixture=$TESTBED_BG_PID

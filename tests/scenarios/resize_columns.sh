@@ -9,11 +9,6 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
-mh() {
-  testbed_wine "$(scn_program scn_msghook)" "$@" | tr -d '\r'
-  return "${PIPESTATUS[0]}"
-}
-
 menu_start
 long='A folder with a rather long name'
 mkdir -p "$TESTBED_C/Empty" "$TESTBED_C/Dirs/$long" "$TESTBED_C/Dirs/B"

@@ -12,11 +12,6 @@ testbed_start
 cd "$TESTBED_C/Trevalis"
 probe="$(scn_program scn_startup_probe)"
 
-new_logon() {
-  timeout 10 wineserver -k >/dev/null 2>&1
-  timeout 10 wineserver -w >/dev/null 2>&1
-}
-
 # Starts Trevix with the given arguments, checks nPixelsLeft and whether the
 # window shows, ends it with -quit.
 run_once() {
@@ -32,7 +27,7 @@ run_once() {
   fi
   testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
   testbed_wait "$pid" 10 || scn_fail "Trevix $* did not end cleanly (exit $?)"
-  new_logon
+  testbed_new_logon
 }
 
 testbed_wine "$probe" prepare-settings 'C:\cfgA' 5 || scn_fail "no settings file"

@@ -12,11 +12,6 @@ testbed_start
 cd "$TESTBED_C/Trevalis"
 probe="$(scn_program scn_startup_probe)"
 
-new_logon() {
-  timeout 10 wineserver -k >/dev/null 2>&1
-  timeout 10 wineserver -w >/dev/null 2>&1
-}
-
 # Every folder and file below the folder, the files with their checksums.
 listing() {
   (cd "$1" && find . -type d | sort && find . -type f -exec md5sum {} + | sort -k2)
@@ -43,7 +38,7 @@ refused_start() {
   testbed_wine "$probe" expect-pixels 6 || scn_fail "Trevix $*: not the default settings"
   testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
   testbed_wait "$pid" 10 || scn_fail "Trevix $* did not end cleanly (exit $?)"
-  new_logon
+  testbed_new_logon
 }
 
 refused_start -cf 'C:\mine'

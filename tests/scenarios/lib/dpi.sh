@@ -4,7 +4,7 @@
 # the control window at its first and its smallest size, the item and link
 # dialogs and the About box (dpi<size>-<what>.png next to the template).
 
-e2e() { testbed_wine "$E2E" "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+source "$(dirname "${BASH_SOURCE[0]}")/trevix.sh"
 dpi() { testbed_wine "$DPI" "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 
 # keep <name> <x y w h>: that part of the screen as dpi$size-<name>.png.
@@ -36,7 +36,6 @@ dpi_run() {
   TESTBED_TIMEOUT=240
   testbed_start
   cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
-  E2E="$(scn_program scn_e2e_trevix)"
   CONTROL="$(scn_program scn_control_probe)"
   FAV="$(scn_program scn_favpage)"
   DPI="$(scn_program scn_dpi)"
@@ -84,15 +83,15 @@ dpi_run() {
   done
 
   echo "$size DPI: the item and link dialogs"
-  dpi page-command 1015 || scn_fail "no favourites page"
+  dpi page-command "$IDC_FAV_ADD" || scn_fail "no favourites page"
   laid_out Favourite item
   dpi close Favourite || scn_fail "the item dialog did not close"
-  dpi page-command 1104 || scn_fail "no favourites page"
+  dpi page-command "$IDC_FAV_UPDATE_LINKS" || scn_fail "no favourites page"
   laid_out "Update Shortcuts" links
   dpi close "Update Shortcuts" || scn_fail "the link dialog did not close"
 
   echo "$size DPI: the About box"
-  testbed_wine "$CONTROL" press 1012 || scn_fail "no About button"
+  testbed_wine "$CONTROL" press "$IDC_ABOUT_BUTTON" || scn_fail "no About button"
   laid_out "About Trevalis" about
   testbed_wine "$CONTROL" answer - ok >/dev/null || scn_fail "the About box did not close"
 

@@ -24,6 +24,12 @@ menu() {
   testbed_wine "$MENU_EXE" "$@"
 }
 
+# A step of scn_msghook, the message hook driven from outside.
+mh() {
+  testbed_wine "$(scn_program scn_msghook)" "$@" | tr -d '\r'
+  return "${PIPESTATUS[0]}"
+}
+
 # Runs a scn_menu step that prints a window's buttons; sets MENU_WINDOW and
 # MENU_FAVORITES / MENU_RECENT ("x y" of each button's centre).
 menu_window() {
