@@ -13,13 +13,8 @@ source "$(dirname "$0")/lib/buttons.sh"
 
 testbed_start
 cd "$TESTBED_C/Trevalis"
-testbed_wine_bg "$(scn_program scn_button_host)" --title "Button Host" --size 300x200
-host=$TESTBED_BG_PID
-hw="$(btn_find "Button Host")"
-[ -n "$hw" ] || scn_fail "the host window did not show"
-testbed_wine_bg notepad
-dlg="$(btn_probe notepad-open | awk '/^WINDOW/ {print $2}')"
-[ -n "$dlg" ] || scn_fail "notepad's Open dialog did not show"
+btn_start_host --size 300x200
+btn_notepad_dialog
 
 echo "the Open dialog's buttons"
 btn_expect "$dlg" class=1 active=1 kinds=3412 images=2401 editid=$FILEDLG_NAME_COMBO

@@ -12,13 +12,8 @@ testbed_wine reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeMan
 testbed_wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v ThemeActive /d 0 /f >/dev/null 2>&1 ||
   scn_fail "cannot switch the theme off"
 
-testbed_wine_bg "$(scn_program scn_button_host)" --title "Button Host" --size 300x200
-host=$TESTBED_BG_PID
-hw="$(btn_find "Button Host")"
-[ -n "$hw" ] || scn_fail "the host window did not show"
-testbed_wine_bg notepad
-dlg="$(btn_probe notepad-open | awk '/^WINDOW/ {print $2}')"
-[ -n "$dlg" ] || scn_fail "notepad's Open dialog did not show"
+btn_start_host --size 300x200
+btn_notepad_dialog
 
 btn_expect "$dlg" class=1 active=1 kinds=3412
 btn_layout "$dlg" classic

@@ -12,10 +12,7 @@ source "$(dirname "$0")/lib/buttons.sh"
 
 testbed_start
 cd "$TESTBED_C/Trevalis"
-testbed_wine_bg "$(scn_program scn_button_host)" --title "Button Host" --size 400x300 --themed
-host=$TESTBED_BG_PID
-hw="$(btn_find "Button Host")"
-[ -n "$hw" ] || scn_fail "the host window did not show"
+btn_start_host --size 400x300 --themed
 btn_probe post "$hw" msgbox || scn_fail "post"
 box="$(btn_find "Button Box")"
 [ -n "$box" ] || scn_fail "the message box did not show"

@@ -13,10 +13,7 @@ source "$(dirname "$0")/lib/buttons.sh"
 
 testbed_start
 cd "$TESTBED_C/Trevalis"
-testbed_wine_bg "$(scn_program scn_button_host)" --title "Button Host" --size 600x400 --classic
-host=$TESTBED_BG_PID
-hw="$(btn_find "Button Host")"
-[ -n "$hw" ] || scn_fail "the host window did not show"
+btn_start_host --size 600x400 --classic
 
 # Menu bits: 1 separator, 2 stay-on-top, 4 its check, 8 roll-up, 16 its check, 32 at the end.
 btn_expect "$hw" class=-1 active=1 kinds=3400 images=24-- topmost=0 rolled=0 rgn=none menu=43

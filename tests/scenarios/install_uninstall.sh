@@ -85,9 +85,7 @@ trevix=$TESTBED_BG_PID
 testbed_wine "$(scn_program scn_startup_probe)" expect-hidden || scn_fail "the installed Trevix did not come up"
 # Not from the program folder: a process's current folder cannot be removed.
 cd "$TESTBED_C"
-testbed_wine_bg notepad
-dlg="$(btn_probe notepad-open | awk '/^WINDOW/ {print $2}')"
-[ -n "$dlg" ] || scn_fail "notepad's Open dialog did not show"
+btn_notepad_dialog
 btn_expect "$dlg" class=1 active=1
 btn_probe post "$dlg" syscommand 0xF060 || scn_fail "cannot close the Open dialog"
 

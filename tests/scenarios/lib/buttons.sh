@@ -16,6 +16,23 @@ btn_find() {
   btn_probe find "$1" | awk '/^WINDOW/ {print $2}'
 }
 
+# Starts scn_button_host with a window titled "Button Host" and the given
+# options (--size WxH, --classic, --themed); sets host (its pid) and hw (its
+# window's handle).
+btn_start_host() {
+  testbed_wine_bg "$(scn_program scn_button_host)" --title "Button Host" "$@"
+  host=$TESTBED_BG_PID
+  hw="$(btn_find "Button Host")"
+  [ -n "$hw" ] || scn_fail "the host window did not show"
+}
+
+# Starts notepad and opens its Open dialog; sets dlg (the dialog's handle).
+btn_notepad_dialog() {
+  testbed_wine_bg notepad
+  dlg="$(btn_probe notepad-open | awk '/^WINDOW/ {print $2}')"
+  [ -n "$dlg" ] || scn_fail "notepad's Open dialog did not show"
+}
+
 # Checks the strip of a window (optionally its style, classic or themed) and
 # sets BTN_CX/BTN_CY (centre of button i on the screen), BTN_RECT (x y w h of
 # button i) and CAPTION_X/CAPTION_Y (a caption point left of the strip).

@@ -52,9 +52,7 @@ dpi_run() {
   testbed_wine "$FAV" wait || scn_fail "no favourites page"
 
   echo "$size DPI: title-bar buttons"
-  testbed_wine_bg notepad
-  dlg="$(btn_probe notepad-open | awk '/^WINDOW/ {print $2}')"
-  [ -n "$dlg" ] || scn_fail "notepad's Open dialog did not show"
+  btn_notepad_dialog
   btn_layout "$dlg" themed
   xdotool mousemove "$CAPTION_X" "$CAPTION_Y"
   btn_wait_shows "$TESTBED_RUN/buttons.png" 2 '#FFFF00' '#FF0000' || scn_fail "no Favourites icon at $size DPI"
