@@ -11,8 +11,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/buttons.sh"
 
-testbed_start
-cd "$TESTBED_C/Trevalis"
+scn_start
 btn_start_host --size 300x200
 btn_notepad_dialog
 

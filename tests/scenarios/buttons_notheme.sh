@@ -6,8 +6,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/buttons.sh"
 
-testbed_start
-cd "$TESTBED_C/Trevalis"
+scn_start
 testbed_wine reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v DllName /f >/dev/null 2>&1
 testbed_wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v ThemeActive /d 0 /f >/dev/null 2>&1 ||
   scn_fail "cannot switch the theme off"

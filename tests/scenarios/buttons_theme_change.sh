@@ -10,8 +10,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/buttons.sh"
 
-testbed_start
-cd "$TESTBED_C/Trevalis"
+scn_start
 btn_start_host --size 400x300 --themed
 btn_probe post "$hw" msgbox || scn_fail "post"
 box="$(btn_find "Button Box")"

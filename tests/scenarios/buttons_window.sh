@@ -11,8 +11,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/buttons.sh"
 
-testbed_start
-cd "$TESTBED_C/Trevalis"
+scn_start
 btn_start_host --size 600x400 --classic
 
 # Menu bits: 1 separator, 2 stay-on-top, 4 its check, 8 roll-up, 16 its check, 32 at the end.

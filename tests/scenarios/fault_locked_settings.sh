@@ -6,8 +6,7 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
-testbed_start
-cd "$TESTBED_C/Trevalis"
+scn_start
 probe="$(scn_program scn_startup_probe)"
 
 testbed_wine "$probe" prepare-settings default 7 'C:\one\' || scn_fail "no settings file"

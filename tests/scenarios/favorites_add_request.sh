@@ -13,8 +13,7 @@ source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/trevix.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
-testbed_start
-cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
+scn_start
 PROBE="$(scn_program scn_startup_probe)"
 MENU_EXE="$(scn_program scn_menu)"
 

@@ -6,8 +6,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/trevix.sh"
 
-testbed_start
-cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
+scn_start
 BTN="$(scn_program scn_button_probe)"
 
 cfg="$TESTBED_C/cfg"

@@ -12,8 +12,7 @@ source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/trevix.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
-testbed_start
-cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
+scn_start
 MENU_EXE="$(scn_program scn_menu)"
 
 cfg="$TESTBED_C/cfg"

@@ -8,8 +8,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/trevix.sh"
 
-testbed_start
-cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
+scn_start
 PROBE="$(scn_program scn_startup_probe)"
 mkdir -p "$TESTBED_C/cfg/Work.QZ01" "$TESTBED_C/empty" "$TESTBED_C/other"
 scn_settings_file "$TESTBED_C/cfg/settings.cfg"

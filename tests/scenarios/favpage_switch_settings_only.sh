@@ -10,8 +10,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/trevix.sh"
 
-testbed_start
-cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
+scn_start
 PROBE="$(scn_program scn_startup_probe)"
 probe() { testbed_wine "$PROBE" "$@"; }
 

@@ -6,8 +6,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
 title="Scenario Open"
-testbed_start
-cd "$TESTBED_C/Trevalis"
+scn_start
 
 testbed_wine_bg "$(scn_program scn_open_dialog)" "$title" 'C:\Trevalis'
 opener=$TESTBED_BG_PID

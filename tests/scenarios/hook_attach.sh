@@ -7,8 +7,7 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
-testbed_start
-cd "$TESTBED_C/Trevalis"
+scn_start
 
 testbed_wine "$(scn_program hook_attach)" 'C:\Trevalis\TrevixH.dll' || scn_fail "attach checks failed"
 testbed_wine "$(scn_program hook_attach)" 'C:\Trevalis\TrevixH.dll' Theme || scn_fail "theme checks failed"

@@ -5,8 +5,7 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
-testbed_start
-cd "$TESTBED_C/Trevalis"
+scn_start
 
 testbed_wine_bg 'C:\Trevalis\Trevix.exe'
 trevix=$TESTBED_BG_PID

@@ -5,8 +5,7 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
-testbed_start
-cd "$TESTBED_C/Trevalis"
+scn_start
 
 testbed_wine_bg "$(scn_program hook_harness)" 'C:\Trevalis\TrevixH.dll'
 harness=$TESTBED_BG_PID

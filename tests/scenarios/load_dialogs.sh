@@ -16,8 +16,7 @@ processes="${LOAD_PROCESSES:-8}" dialogs="${LOAD_DIALOGS:-25}" folders=5
 worker_limit=$((60 + dialogs * 3))
 TESTBED_TIMEOUT=$((worker_limit + 30))
 
-testbed_start
-cd "$TESTBED_C/Trevalis"
+scn_start
 probe="$(scn_program scn_startup_probe)"
 load="$(scn_program scn_load)"
 MENU_EXE="$(scn_program scn_menu)"

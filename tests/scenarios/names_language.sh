@@ -17,8 +17,7 @@ source "$(dirname "$0")/lib/menu.sh"
 # Trevix (or the control stand-in) stays up through the whole scenario.
 TESTBED_TIMEOUT=240
 
-testbed_start
-cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
+scn_start
 FAV="$(scn_program scn_favpage)"
 NAMES="$(scn_program scn_names)"
 MSG="$(scn_program scn_msghook)"

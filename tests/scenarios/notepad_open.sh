@@ -6,8 +6,7 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
-testbed_start
-cd "$TESTBED_C/Trevalis"
+scn_start
 
 testbed_wine_bg notepad
 notepad=$TESTBED_BG_PID

@@ -20,8 +20,7 @@ start_notepad() {
   [ -n "$NP" ] || scn_fail "notepad did not show"
 }
 
-testbed_start
-cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
+scn_start
 cfg="$TESTBED_C/cfg"
 mkdir -p "$cfg"
 printf 'nMaxRecent = 8\r\n' >"$cfg/settings.cfg"

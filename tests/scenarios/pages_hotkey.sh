@@ -8,8 +8,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/pages.sh"
 
-testbed_start
-cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
+scn_start
 cfg="$TESTBED_C/cfg"
 mkdir -p "$cfg"
 recent=()

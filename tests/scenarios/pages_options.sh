@@ -9,8 +9,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/pages.sh"
 
-testbed_start
-cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
+scn_start
 testbed_wine_bg Trevix.exe
 pages wait-control || scn_fail "the control program did not start with its hooks"
 testbed_wine_bg notepad.exe

@@ -19,8 +19,7 @@ click_box() {
   xdotool mousemove "$x" "$y" click 1
 }
 
-testbed_start
-cd "$TESTBED_C/Trevalis"
+scn_start
 testbed_wine_bg Trevix.exe
 pages wait-control || scn_fail "the control program did not start with its hooks"
 

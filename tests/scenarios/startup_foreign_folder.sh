@@ -8,8 +8,7 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
-testbed_start
-cd "$TESTBED_C/Trevalis"
+scn_start
 probe="$(scn_program scn_startup_probe)"
 
 # Every folder and file below the folder, the files with their checksums.

@@ -5,8 +5,7 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
-testbed_start
-cd "$TESTBED_C/Trevalis"
+scn_start
 probe="$(scn_program scn_startup_probe)"
 
 # Runs Trevix in the background, answers its message box (probe command and

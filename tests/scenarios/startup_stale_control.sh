@@ -6,8 +6,7 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
-testbed_start
-cd "$TESTBED_C/Trevalis"
+scn_start
 probe="$(scn_program scn_startup_probe)"
 MENU_EXE="$(scn_program scn_menu)"
 menu() {

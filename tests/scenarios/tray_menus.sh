@@ -9,8 +9,7 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
-testbed_start
-cd "$TESTBED_C/Trevalis"
+scn_start
 startup="$(scn_program scn_startup_probe)"
 probe="$(scn_program scn_control_probe)"
 

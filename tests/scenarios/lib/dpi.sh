@@ -34,8 +34,7 @@ dpi_run() {
   size="$1"
   # Trevix stays up through all the checks of a size.
   TESTBED_TIMEOUT=240
-  testbed_start
-  cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
+  scn_start
   CONTROL="$(scn_program scn_control_probe)"
   FAV="$(scn_program scn_favpage)"
   DPI="$(scn_program scn_dpi)"

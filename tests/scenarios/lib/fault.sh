@@ -6,8 +6,7 @@
 # (MENU_WINDOW). Sets FAULT_TREVIX (Trevix's pid) and the paths of the probes
 # `probe` (scn_startup_probe) and `fault` (scn_fault).
 fault_start() {
-  testbed_start
-  cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
+  scn_start
   probe="$(scn_program scn_startup_probe)"
   fault="$(scn_program scn_fault)"
   MENU_EXE="$(scn_program scn_menu)"

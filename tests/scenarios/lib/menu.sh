@@ -6,8 +6,7 @@
 # The test bed, the folders the test favourites name, the harness with the hooks,
 # the favourites region and the control window.
 menu_start() {
-  testbed_start
-  cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
+  scn_start
   mkdir -p "$TESTBED_C/Alpha" "$TESTBED_C/Beta" "$TESTBED_C/Sub/Inner"
   MENU_EXE="$(scn_program scn_menu)"
   testbed_wine_bg "$(scn_program hook_harness)" 'C:\Trevalis\TrevixH.dll'

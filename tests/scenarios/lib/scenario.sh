@@ -1,5 +1,5 @@
 # Helpers for scenario scripts, on top of the Wine test bed (scripts/testbed.sh).
-#   source "$(dirname "$0")/lib/scenario.sh"; testbed_start; ...; scn_pass
+#   source "$(dirname "$0")/lib/scenario.sh"; scn_start; ...; scn_pass
 # Scenario programs are found in the cross build (TRV_WIN_BUILD).
 
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)/scripts/testbed.sh"
@@ -9,6 +9,13 @@ SCN_NAME="$(basename "$0" .sh)"
 SCN_PROGRAMS="${TRV_WIN_BUILD:-$TESTBED_REPO/build/win32}/tests/scenarios"
 
 testbed_require xdotool import
+
+# The test bed (testbed_start), with the program folder C:\Trevalis as the
+# current folder.
+scn_start() {
+  testbed_start
+  cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
+}
 
 # Path of a scenario program built by the cross configuration.
 scn_program() {
