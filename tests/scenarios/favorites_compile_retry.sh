@@ -11,6 +11,7 @@ BTN="$(scn_program scn_button_probe)"
 
 cfg="$TESTBED_C/cfg"
 mkdir -p "$cfg" "$TESTBED_C/outside"
+scn_settings_file "$cfg/settings.cfg"
 printf 'C:\\alpha' >"$cfg/Alpha.QZ00"
 printf 'C:\\drop' >"$TESTBED_C/outside/Drop.QZ01"
 

@@ -39,6 +39,7 @@ dpi_run() {
   FAV="$(scn_program scn_favpage)"
   DPI="$(scn_program scn_dpi)"
   mkdir -p "$TESTBED_C/cfg"
+  scn_settings_file "$TESTBED_C/cfg/settings.cfg"
   printf 'C:\\Trevalis' >"$TESTBED_C/cfg/Program folder.QZ00"
   if [ "$size" != 96 ]; then
     testbed_reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$size"
