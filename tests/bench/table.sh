@@ -50,7 +50,7 @@ favorites_menu_small|(c) Favourites menu, click to menu on screen, 6 favourites|
 favorites_menu_large|(c) the same, 1,000 favourites on three levels|Wine'"'"'s system menu|2|
 settings_file|(d) settings save and load, 32 recent, 64 exceptions|stdio, temp file renamed|2|
 settings_program|(d) the same as the program calls it (CfgDir, labels)|stdio, temp file renamed|2|
-settings_file_in_place|(d) settings save and load (the same as the first)|stdio, written in place|2|
+settings_file_in_place|(d) the same as the first, against what keeping no old file would cost|stdio, written in place||
 start|(e) Trevix start to tray icon|minimal dialog to window|1.5|
 start_own|(e) the same, against that dialog importing Trevix.exe'"'"'s libraries|that dialog to window|1.5|
 wine_start_imports|(e) Wine'"'"'s share: that dialog importing Trevix.exe'"'"'s libraries|minimal dialog to window|wine|
