@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Which Wine runs a build of which bitness, sourced by bench.sh and
+# Which Wine runs a build of which bitness, sourced by testbed.sh and
 # wine-template.sh; the Makefile runs it to learn what this machine can run.
 #
 # Some machines cannot execute 32-bit x86 code at all (the kernel refuses

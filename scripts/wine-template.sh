@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds a Windows XP Wine prefix of <bits> (32 or 64) in <dir>; bench.sh
-# copies it for every run. Called by bench.sh under its template lock, not by
-# hand. Editing this file makes bench.sh rebuild the template (its checksum is
+# Builds a Windows XP Wine prefix of <bits> (32 or 64) in <dir>; testbed.sh
+# copies it for every run. Called by testbed.sh under its template lock, not by
+# hand. Editing this file makes testbed.sh rebuild the template (its checksum is
 # in the stamp).
 #   wine-template.sh <dir> <bits>
 set -euo pipefail

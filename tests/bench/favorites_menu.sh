@@ -3,7 +3,7 @@
 # the menu on screen, for a small menu and for 1,000 favourites on three
 # levels (the library checks the whole compiled region before loading it),
 # against Wine's own system menu from a right click on the dialog's caption,
-# the two taking turns (scn_menu time-menu).
+# the two taking turns (favorites_menu_bench.cpp).
 #   favorites_menu.sh <cross build folder> <native build folder>
 set -uo pipefail
 export TRV_TIMEOUT="${TRV_TIMEOUT:-600}"
@@ -11,13 +11,15 @@ export TRV_WIN_BUILD="$1" TRV_NATIVE_BUILD="$2"
 source "$(dirname "$0")/../scenarios/lib/scenario.sh"
 source "$(dirname "$0")/../scenarios/lib/menu.sh"
 
+program="$TRV_WIN_BUILD/tests/bench/favorites_menu_bench.exe"
+[ -f "$program" ] || testbed_die "no $program (the cross build makes it)"
 menu_start
-bench_wine_bg notepad
-menu_window notepad-dialog name.txt >/dev/null || bench_die "no Open dialog with buttons"
+testbed_wine_bg notepad
+menu_window notepad-dialog name.txt >/dev/null || testbed_die "no Open dialog with buttons"
 echo "small menu (6 favourites):"
-menu time-menu "$MENU_WINDOW" 20 favorites_menu_small | tr -d '\r'
-menu compile-large >/dev/null || bench_die "the large menu could not be compiled"
+testbed_wine "$program" "$MENU_WINDOW" 20 favorites_menu_small | tr -d '\r'
+menu compile-large >/dev/null || testbed_die "the large menu could not be compiled"
 echo "1,000 favourites on three levels:"
-menu time-menu "$MENU_WINDOW" 20 favorites_menu_large | tr -d '\r'
+testbed_wine "$program" "$MENU_WINDOW" 20 favorites_menu_large | tr -d '\r'
 menu close "$MENU_WINDOW" >/dev/null
 menu_stop

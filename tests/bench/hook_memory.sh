@@ -5,10 +5,10 @@
 set -uo pipefail
 export TRV_WIN_BUILD="$1" TRV_NATIVE_BUILD="$2"
 export TRV_TIMEOUT="${TRV_TIMEOUT:-900}"
-source "$(dirname "$0")/../../scripts/bench.sh"
+source "$(dirname "$0")/../../scripts/testbed.sh"
 
 program="$TRV_WIN_BUILD/tests/bench/hook_memory_bench.exe"
-[ -f "$program" ] || bench_die "no $program (the cross build makes it)"
-bench_start
-cd "$BENCH_C/Trevalis"
-bench_wine "$program" | tr -d '\r'
+[ -f "$program" ] || testbed_die "no $program (the cross build makes it)"
+testbed_start
+cd "$TESTBED_C/Trevalis"
+testbed_wine "$program" | tr -d '\r'

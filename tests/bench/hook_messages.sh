@@ -6,11 +6,11 @@
 set -uo pipefail
 export TRV_WIN_BUILD="$1" TRV_NATIVE_BUILD="$2"
 export TRV_TIMEOUT="${TRV_TIMEOUT:-600}"
-source "$(dirname "$0")/../../scripts/bench.sh"
+source "$(dirname "$0")/../../scripts/testbed.sh"
 
 program="$TRV_WIN_BUILD/tests/bench/hook_message_bench.exe"
 null_hook="$TRV_WIN_BUILD/tests/bench/NullHook.dll"
-[ -f "$program" ] && [ -f "$null_hook" ] || bench_die "no $program or $null_hook (the cross build makes them)"
-bench_start
-cd "$BENCH_C/Trevalis"
-bench_wine "$program" 'C:\Trevalis\TrevixH.dll' "$(bench_winpath "$null_hook")" | tr -d '\r'
+[ -f "$program" ] && [ -f "$null_hook" ] || testbed_die "no $program or $null_hook (the cross build makes them)"
+testbed_start
+cd "$TESTBED_C/Trevalis"
+testbed_wine "$program" 'C:\Trevalis\TrevixH.dll' "$(testbed_winpath "$null_hook")" | tr -d '\r'

@@ -6,35 +6,29 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/buttons.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis"
-bench_wine reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v DllName /f >/dev/null 2>&1
-bench_wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v ThemeActive /d 0 /f >/dev/null 2>&1 ||
+scn_start
+testbed_wine reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v DllName /f >/dev/null 2>&1
+testbed_wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v ThemeActive /d 0 /f >/dev/null 2>&1 ||
   scn_fail "cannot switch the theme off"
 
-bench_wine_bg "$(scn_program scn_button_host)" --title "Button Host" --size 300x200
-host=$BENCH_BG_PID
-hw="$(btn_find "Button Host")"
-[ -n "$hw" ] || scn_fail "the host window did not show"
-bench_wine_bg notepad
-dlg="$(btn_probe notepad-open | awk '/^WINDOW/ {print $2}')"
-[ -n "$dlg" ] || scn_fail "notepad's Open dialog did not show"
+btn_start_host --size 300x200
+btn_notepad_dialog
 
 btn_expect "$dlg" class=1 active=1 kinds=3412
 btn_layout "$dlg" classic
 xdotool mousemove "$CAPTION_X" "$CAPTION_Y"
-normal="$BENCH_RUN/normal.png"
+normal="$TESTBED_RUN/normal.png"
 btn_wait_shows "$normal" 2 '#FFFF00' '#FF0000' || scn_fail "no Favourites icon"
 btn_shows "$normal" 3 '#FFFF00' '#000000' || scn_fail "no Recent icon"
 btn_shows "$normal" 1 '#000000' || scn_fail "no roll-up icon"
 btn_shows "$normal" 0 '#800000' || scn_fail "no stay-on-top pin"
-cp "$normal" "$BENCH_DIR/buttons-notheme.png"
+cp "$normal" "$TESTBED_DIR/buttons-notheme.png"
 
 xdotool mousemove "${BTN_CX[2]}" "${BTN_CY[2]}"
 btn_expect "$dlg" responsive=1
-bench_screenshot "$BENCH_RUN/over.png"
-[ "$(btn_diff "$normal" "$BENCH_RUN/over.png" 2)" -eq 0 ] || scn_fail "classic buttons changed under the mouse"
+testbed_screenshot "$TESTBED_RUN/over.png"
+[ "$(btn_diff "$normal" "$TESTBED_RUN/over.png" 2)" -eq 0 ] || scn_fail "classic buttons changed under the mouse"
 
 btn_probe post "$hw" quit || scn_fail "post"
-bench_wait "$host" 20 || scn_fail "the host did not end cleanly (exit $?)"
+testbed_wait "$host" 20 || scn_fail "the host did not end cleanly (exit $?)"
 scn_pass

@@ -10,12 +10,8 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/buttons.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis"
-bench_wine_bg "$(scn_program scn_button_host)" --title "Button Host" --size 400x300 --themed
-host=$BENCH_BG_PID
-hw="$(btn_find "Button Host")"
-[ -n "$hw" ] || scn_fail "the host window did not show"
+scn_start
+btn_start_host --size 400x300 --themed
 btn_probe post "$hw" msgbox || scn_fail "post"
 box="$(btn_find "Button Box")"
 [ -n "$box" ] || scn_fail "the message box did not show"
@@ -29,29 +25,29 @@ echo "themed"
 btn_layout "$box" themed
 btn_layout "$hw" themed
 xdotool mousemove "$CAPTION_X" "$CAPTION_Y"
-themed="$BENCH_RUN/themed.png"
+themed="$TESTBED_RUN/themed.png"
 btn_wait_shows "$themed" 0 '#800000' || scn_fail "no stay-on-top pin"
-cp "$themed" "$BENCH_DIR/theme-change-themed.png"
+cp "$themed" "$TESTBED_DIR/theme-change-themed.png"
 
 echo "the visual styles go off"
 btn_probe post "$hw" theme off || scn_fail "post"
 redraw
 btn_layout "$box" classic
 btn_layout "$hw" classic
-classic="$BENCH_RUN/classic.png"
+classic="$TESTBED_RUN/classic.png"
 btn_wait_diff "$themed" "$classic" 0 differs || scn_fail "the stay-on-top button kept its themed look"
 btn_shows "$classic" 1 '#000000' || scn_fail "no roll-up icon on the classic button"
-cp "$classic" "$BENCH_DIR/theme-change-classic.png"
+cp "$classic" "$TESTBED_DIR/theme-change-classic.png"
 
 echo "and on again"
 btn_probe post "$hw" theme on || scn_fail "post"
 redraw
 btn_layout "$box" themed
 btn_layout "$hw" themed
-btn_wait_diff "$themed" "$BENCH_RUN/again.png" 0 equals || scn_fail "the themed look did not come back as it was"
-[ "$(btn_diff "$themed" "$BENCH_RUN/again.png" 1)" -eq 0 ] || scn_fail "the roll-up button did not come back as it was"
+btn_wait_diff "$themed" "$TESTBED_RUN/again.png" 0 equals || scn_fail "the themed look did not come back as it was"
+[ "$(btn_diff "$themed" "$TESTBED_RUN/again.png" 1)" -eq 0 ] || scn_fail "the roll-up button did not come back as it was"
 
 btn_probe post "$box" syscommand 0xF060 || scn_fail "post"
 btn_probe post "$hw" quit || scn_fail "post"
-bench_wait "$host" 20 || scn_fail "the host did not end cleanly (exit $?)"
+testbed_wait "$host" 20 || scn_fail "the host did not end cleanly (exit $?)"
 scn_pass

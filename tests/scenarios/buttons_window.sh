@@ -11,24 +11,20 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/buttons.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis"
-bench_wine_bg "$(scn_program scn_button_host)" --title "Button Host" --size 600x400 --classic
-host=$BENCH_BG_PID
-hw="$(btn_find "Button Host")"
-[ -n "$hw" ] || scn_fail "the host window did not show"
+scn_start
+btn_start_host --size 600x400 --classic
 
 # Menu bits: 1 separator, 2 stay-on-top, 4 its check, 8 roll-up, 16 its check, 32 at the end.
 btn_expect "$hw" class=-1 active=1 kinds=3400 images=24-- topmost=0 rolled=0 rgn=none menu=43
 btn_layout "$hw" classic
-shot="$BENCH_RUN/normal.png"
+shot="$TESTBED_RUN/normal.png"
 btn_wait_shows "$shot" 0 '#800000' '#FF0000' || scn_fail "no pin on the stay-on-top button"
 btn_shows "$shot" 1 '#000000' || scn_fail "no triangle on the roll-up button"
 
 echo "stay-on-top: button and system-menu item"
 btn_click 0
 btn_expect "$hw" topmost=1 images=34-- menu=47
-btn_wait_diff "$shot" "$BENCH_RUN/topmost.png" 0 differs || scn_fail "the stay-on-top image did not change"
+btn_wait_diff "$shot" "$TESTBED_RUN/topmost.png" 0 differs || scn_fail "the stay-on-top image did not change"
 btn_click 0
 btn_expect "$hw" topmost=0 images=24-- menu=43
 btn_probe post "$hw" syscommand 0xD210 || scn_fail "post"
@@ -72,13 +68,13 @@ btn_wait_shows "$shot" 0 '#800000' '#FF0000' || scn_fail "no pin on the stay-on-
 sleep 0.7
 xdotool mousemove "${BTN_CX[0]}" "${BTN_CY[0]}" mousedown 1
 btn_expect "$hw" pressed=1
-btn_wait_diff "$shot" "$BENCH_RUN/pressed.png" 0 differs || scn_fail "the held button was not drawn pressed"
+btn_wait_diff "$shot" "$TESTBED_RUN/pressed.png" 0 differs || scn_fail "the held button was not drawn pressed"
 xdotool mousemove "${BTN_CX[0]}" $((BTN_CY[0] + 150))
-btn_wait_diff "$shot" "$BENCH_RUN/dragged.png" 0 equals || scn_fail "the button stayed pressed outside"
+btn_wait_diff "$shot" "$TESTBED_RUN/dragged.png" 0 equals || scn_fail "the button stayed pressed outside"
 btn_expect "$hw" pressed=1
 xdotool mouseup 1
 btn_expect "$hw" pressed=0 topmost=0 pos=100,80 size=600x400
-btn_wait_diff "$shot" "$BENCH_RUN/released.png" 0 equals || scn_fail "the released button is not drawn normal"
+btn_wait_diff "$shot" "$TESTBED_RUN/released.png" 0 equals || scn_fail "the released button is not drawn normal"
 
 echo "three quick clicks on a toggle are three presses"
 sleep 0.7
@@ -97,5 +93,5 @@ btn_click 0
 btn_expect "$hw" topmost=0
 
 btn_probe post "$hw" quit || scn_fail "post"
-bench_wait "$host" 20 || scn_fail "the host did not end cleanly (exit $?)"
+testbed_wait "$host" 20 || scn_fail "the host did not end cleanly (exit $?)"
 scn_pass

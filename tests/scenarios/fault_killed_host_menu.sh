@@ -5,29 +5,18 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
+source "$(dirname "$0")/lib/fault.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis"
-probe="$(scn_program scn_startup_probe)"
-fault="$(scn_program scn_fault)"
-MENU_EXE="$(scn_program scn_menu)"
-mkdir -p "$BENCH_C/one" "$BENCH_C/two"
-
-bench_wine "$probe" prepare-settings default 7 'C:\one\' 'C:\two\' || scn_fail "no settings file"
-bench_wine_bg Trevix.exe
-program=$BENCH_BG_PID
-bench_wine "$probe" expect-pixels 7 || scn_fail "the program did not start"
-
-bench_wine_bg notepad
-menu_window notepad-dialog name.txt >/dev/null || scn_fail "no Open dialog with buttons"
+fault_start
+program=$FAULT_TREVIX
 menu_click RECENT
 menu keys 2 || scn_fail "the Recent menu did not open"
-bench_wine "$fault" expect-busy 1 || scn_fail "the open menu is not counted"
-bench_wine "$fault" kill-process-of "$MENU_WINDOW" || scn_fail "notepad could not be killed"
-bench_wine "$fault" expect-busy 1 || scn_fail "the killed menu's count went away"
+testbed_wine "$fault" expect-busy 1 || scn_fail "the open menu is not counted"
+testbed_wine "$fault" kill-process-of "$MENU_WINDOW" || scn_fail "notepad could not be killed"
+testbed_wine "$fault" expect-busy 1 || scn_fail "the killed menu's count went away"
 
-bench_wine "$probe" set-pixels 9 || scn_fail "cannot change a setting"
-bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
-bench_wait "$program" 10 || scn_fail "the program did not end after -quit (exit $?)"
-bench_wine "$probe" expect-setting default 'nPixelsLeft = 9' || scn_fail "the program did not save on its way out"
+testbed_wine "$probe" set-pixels 9 || scn_fail "cannot change a setting"
+testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+testbed_wait "$program" 10 || scn_fail "the program did not end after -quit (exit $?)"
+testbed_wine "$probe" expect-setting default 'nPixelsLeft = 9' || scn_fail "the program did not save on its way out"
 scn_pass

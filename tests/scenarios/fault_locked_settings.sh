@@ -6,50 +6,44 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis"
+scn_start
 probe="$(scn_program scn_startup_probe)"
 
-new_logon() {
-  timeout 10 wineserver -k >/dev/null 2>&1
-  timeout 10 wineserver -w >/dev/null 2>&1
-}
-
-bench_wine "$probe" prepare-settings default 7 'C:\one\' || scn_fail "no settings file"
-cfg="$(find "$BENCH_C/users" -type d -ipath '*/obrantic/trv' | head -1)"
+testbed_wine "$probe" prepare-settings default 7 'C:\one\' || scn_fail "no settings file"
+cfg="$(find "$TESTBED_C/users" -type d -ipath '*/obrantic/trv' | head -1)"
 [ -f "$cfg/settings.cfg" ] || scn_fail "no configuration folder found"
-cp "$cfg/settings.cfg" "$BENCH_RUN/before.cfg"
+cp "$cfg/settings.cfg" "$TESTBED_RUN/before.cfg"
 
 # Held during the start, let go, then -quit.
-bench_wine_bg "$probe" hold-settings default
-holder=$BENCH_BG_PID
-bench_wine "$probe" expect-held default || scn_fail "the file is not held"
-bench_wine_bg Trevix.exe
-program=$BENCH_BG_PID
-bench_wine "$probe" expect-pixels 2 || scn_fail "the defaults do not stand in"
-bench_wine "$probe" release || scn_fail "cannot let the file go"
-bench_wait "$holder" 10 || scn_fail "the holder did not end"
-bench_wine "$probe" hide || scn_fail "cannot hide"
-bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
-bench_wait "$program" 20 || scn_fail "the program did not end cleanly (exit $?)"
-cmp -s "$cfg/settings.cfg" "$BENCH_RUN/before.cfg" || scn_fail "settings.cfg was saved over"
-new_logon
+testbed_wine_bg "$probe" hold-settings default
+holder=$TESTBED_BG_PID
+testbed_wine "$probe" expect-held default || scn_fail "the file is not held"
+testbed_wine_bg Trevix.exe
+program=$TESTBED_BG_PID
+testbed_wine "$probe" expect-pixels 2 || scn_fail "the defaults do not stand in"
+testbed_wine "$probe" release || scn_fail "cannot let the file go"
+testbed_wait "$holder" 10 || scn_fail "the holder did not end"
+testbed_wine "$probe" hide || scn_fail "cannot hide"
+testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+testbed_wait "$program" 20 || scn_fail "the program did not end cleanly (exit $?)"
+cmp -s "$cfg/settings.cfg" "$TESTBED_RUN/before.cfg" || scn_fail "settings.cfg was saved over"
+testbed_new_logon
 
 # Held during the start, let go; showing the window reads it, and the next hide saves.
-bench_wine_bg "$probe" hold-settings default
-holder=$BENCH_BG_PID
-bench_wine "$probe" expect-held default || scn_fail "the file is not held"
-bench_wine_bg Trevix.exe
-program=$BENCH_BG_PID
-bench_wine "$probe" expect-pixels 2 || scn_fail "the defaults do not stand in"
-bench_wine "$probe" release || scn_fail "cannot let the file go"
-bench_wait "$holder" 10 || scn_fail "the holder did not end"
-bench_wine "$probe" show-tab 1 || scn_fail "cannot show"
-bench_wine "$probe" expect-pixels 7 || scn_fail "showing the window did not read the file"
-bench_wine "$probe" set-pixels 8 || scn_fail "cannot change the block"
-bench_wine "$probe" hide || scn_fail "cannot hide"
-bench_wine "$probe" expect-setting default 'nPixelsLeft = 8' || scn_fail "the save after the read did not write"
-bench_wine "$probe" expect-setting default 'C:\one\' || scn_fail "the recent list was lost"
-bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
-bench_wait "$program" 20 || scn_fail "the program did not end cleanly (exit $?)"
+testbed_wine_bg "$probe" hold-settings default
+holder=$TESTBED_BG_PID
+testbed_wine "$probe" expect-held default || scn_fail "the file is not held"
+testbed_wine_bg Trevix.exe
+program=$TESTBED_BG_PID
+testbed_wine "$probe" expect-pixels 2 || scn_fail "the defaults do not stand in"
+testbed_wine "$probe" release || scn_fail "cannot let the file go"
+testbed_wait "$holder" 10 || scn_fail "the holder did not end"
+testbed_wine "$probe" show-tab 1 || scn_fail "cannot show"
+testbed_wine "$probe" expect-pixels 7 || scn_fail "showing the window did not read the file"
+testbed_wine "$probe" set-pixels 8 || scn_fail "cannot change the block"
+testbed_wine "$probe" hide || scn_fail "cannot hide"
+testbed_wine "$probe" expect-setting default 'nPixelsLeft = 8' || scn_fail "the save after the read did not write"
+testbed_wine "$probe" expect-setting default 'C:\one\' || scn_fail "the recent list was lost"
+testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+testbed_wait "$program" 20 || scn_fail "the program did not end cleanly (exit $?)"
 scn_pass

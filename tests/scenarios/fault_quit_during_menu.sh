@@ -6,37 +6,26 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
+source "$(dirname "$0")/lib/fault.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis"
-probe="$(scn_program scn_startup_probe)"
-fault="$(scn_program scn_fault)"
-MENU_EXE="$(scn_program scn_menu)"
-mkdir -p "$BENCH_C/one" "$BENCH_C/two"
-
-bench_wine "$probe" prepare-settings default 7 'C:\one\' 'C:\two\' || scn_fail "no settings file"
-bench_wine_bg Trevix.exe
-program=$BENCH_BG_PID
-bench_wine "$probe" expect-pixels 7 || scn_fail "the program did not start"
-
-bench_wine_bg notepad
-menu_window notepad-dialog name.txt >/dev/null || scn_fail "no Open dialog with buttons"
+fault_start
+program=$FAULT_TREVIX
 dialog=$MENU_WINDOW
 
 # Items: one, two. The menu stays open while the program is told to quit.
 menu_click RECENT
 menu keys 2 || scn_fail "the Recent menu did not open"
-bench_wine_bg Trevix.exe -quit
-quitter=$BENCH_BG_PID
-bench_wine "$fault" expect-quitting || scn_fail "the program did not begin to end"
+testbed_wine_bg Trevix.exe -quit
+quitter=$TESTBED_BG_PID
+testbed_wine "$fault" expect-quitting || scn_fail "the program did not begin to end"
 sleep 1  # give a wrong early return of ReleaseMsgHooks time to show
 kill -0 "$program" 2>/dev/null || scn_fail "the program ended while the menu was open"
 
 # Chosen within the few seconds the program waits for it.
 menu keys 2 down down return || scn_fail "choosing from the open menu failed"
 menu expect-dialog "$dialog" 'C:\two' name.txt || scn_fail "the menu's action did not complete"
-bench_wait "$program" 10 || scn_fail "the program did not end after the menu closed (exit $?)"
-bench_wait "$quitter" 10 || scn_fail "-quit did not end cleanly"
-bench_wine "$probe" expect-setting default 'nPixelsLeft = 7' || scn_fail "the program did not save on its way out"
+testbed_wait "$program" 10 || scn_fail "the program did not end after the menu closed (exit $?)"
+testbed_wait "$quitter" 10 || scn_fail "-quit did not end cleanly"
+testbed_wine "$probe" expect-setting default 'nPixelsLeft = 7' || scn_fail "the program did not save on its way out"
 menu close "$dialog" || scn_fail "the dialog did not close"
 scn_pass

@@ -13,20 +13,19 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis"
+scn_start
 probe="$(scn_program scn_startup_probe)"
 fault="$(scn_program scn_fault)"
 
-bench_wine "$probe" prepare-settings default 7 'C:\one\' || scn_fail "no settings file"
-cfg="$(find "$BENCH_C/users" -type d -ipath '*/obrantic/trv' | head -1)"
+testbed_wine "$probe" prepare-settings default 7 'C:\one\' || scn_fail "no settings file"
+cfg="$(find "$TESTBED_C/users" -type d -ipath '*/obrantic/trv' | head -1)"
 [ -f "$cfg/settings.cfg" ] || scn_fail "no configuration folder found"
 # With SIGXFSZ ignored a write over the file-size limit fails instead of
 # ending the program.
-(trap '' XFSZ; exec timeout -k 5 "$BENCH_TIMEOUT" "$BENCH_WINE" Trevix.exe) &
+(trap '' XFSZ; exec timeout -k 5 "$TESTBED_TIMEOUT" "$TESTBED_WINE" Trevix.exe) &
 program=$!
-BENCH_BG_PIDS+=("$program")
-bench_wine "$probe" expect-pixels 7 || scn_fail "the program did not start"
+TESTBED_BG_PIDS+=("$program")
+testbed_wine "$probe" expect-pixels 7 || scn_fail "the program did not start"
 
 writable() {
   local f="$cfg/.write-probe"
@@ -57,25 +56,25 @@ unlock_folder() {
   chmod u+w "$cfg"
   LOCK=""
 }
-trap 'unlock_folder 2>/dev/null; bench_cleanup' EXIT
+trap 'unlock_folder 2>/dev/null; testbed_cleanup' EXIT
 
-bench_wine "$probe" show-tab 1 && bench_wine "$probe" hide || scn_fail "cannot show and hide"
-cp "$cfg/settings.cfg" "$BENCH_RUN/before.cfg"
+testbed_wine "$probe" show-tab 1 && testbed_wine "$probe" hide || scn_fail "cannot show and hide"
+cp "$cfg/settings.cfg" "$TESTBED_RUN/before.cfg"
 
 lock_folder
-bench_wine "$probe" set-pixels 9 || scn_fail "cannot change the block"
-bench_wine "$probe" show-tab 1 && bench_wine "$probe" hide || scn_fail "cannot show and hide read-only"
-bench_wine "$fault" expect-no-box 1500 || scn_fail "a failed save showed a message"
-cmp -s "$cfg/settings.cfg" "$BENCH_RUN/before.cfg" || scn_fail "settings.cfg changed in a read-only folder"
+testbed_wine "$probe" set-pixels 9 || scn_fail "cannot change the block"
+testbed_wine "$probe" show-tab 1 && testbed_wine "$probe" hide || scn_fail "cannot show and hide read-only"
+testbed_wine "$fault" expect-no-box 1500 || scn_fail "a failed save showed a message"
+cmp -s "$cfg/settings.cfg" "$TESTBED_RUN/before.cfg" || scn_fail "settings.cfg changed in a read-only folder"
 [ ! -e "$cfg/settings.cfg.tmp" ] || scn_fail "a temporary file was left"
-bench_wine "$fault" expect-running || scn_fail "the program did not keep running"
-bench_wine "$probe" expect-pixels 9 || scn_fail "the block lost its change"
+testbed_wine "$fault" expect-running || scn_fail "the program did not keep running"
+testbed_wine "$probe" expect-pixels 9 || scn_fail "the block lost its change"
 
 unlock_folder
-bench_wine "$probe" show-tab 1 && bench_wine "$probe" hide || scn_fail "cannot show and hide writable"
-bench_wine "$probe" expect-setting default 'nPixelsLeft = 9' || scn_fail "the next save did not write"
+testbed_wine "$probe" show-tab 1 && testbed_wine "$probe" hide || scn_fail "cannot show and hide writable"
+testbed_wine "$probe" expect-setting default 'nPixelsLeft = 9' || scn_fail "the next save did not write"
 [ ! -e "$cfg/settings.cfg.tmp" ] || scn_fail "a temporary file was left"
 
-bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
-bench_wait "$program" 20 || scn_fail "the program did not end cleanly (exit $?)"
+testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+testbed_wait "$program" 20 || scn_fail "the program did not end cleanly (exit $?)"
 scn_pass

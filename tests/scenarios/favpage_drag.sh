@@ -5,12 +5,10 @@
 # on disk follow (moved and renumbered).
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
+source "$(dirname "$0")/lib/trevix.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis" || bench_die "no program folder"
-FAV="$(scn_program scn_favpage)"
-page() { bench_wine "$FAV" "$@"; }
-cfg="$BENCH_C/cfg"
+scn_start
+cfg="$TESTBED_C/cfg"
 mkdir -p "$cfg/Sub.QZ02"
 scn_settings_file "$cfg/settings.cfg"
 printf 'C:\\alpha' >"$cfg/Alpha.QZ00"
@@ -18,10 +16,10 @@ printf 'C:\\beta' >"$cfg/Beta.QZ01"
 printf 'C:\\inner' >"$cfg/Sub.QZ02/Inner.QZ00"
 printf 'C:\\gamma' >"$cfg/Gamma.QZ03"
 
-bench_wine_bg Trevix.exe -cf 'C:\cfg'
-trevix=$BENCH_BG_PID
+testbed_wine_bg Trevix.exe -cf 'C:\cfg'
+trevix=$TESTBED_BG_PID
 page wait || scn_fail "no favourites page"
-bench_wine Trevix.exe || scn_fail "the second start did not hand over"
+testbed_wine Trevix.exe || scn_fail "the second start did not hand over"
 page expect-tree 'Alpha|Beta|Sub[Inner]|Gamma' || scn_fail "the store was not loaded"
 
 # drag <label> <target label> <top|middle|bottom>: a real drag with the left button.
@@ -54,6 +52,6 @@ drag Beta Sub middle
 page expect-tree 'Sub[Inner|Beta]|Gamma|Alpha' || scn_fail "Beta did not go into Sub"
 [ -f "$cfg/Sub.QZ01/Beta.QZ01" ] || scn_fail "Beta's file is not in Sub: $(ls -R "$cfg")"
 
-bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
-bench_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
+testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+testbed_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
 scn_pass

@@ -8,22 +8,20 @@
 # first and keeps settings.cfg.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
+source "$(dirname "$0")/lib/trevix.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis" || bench_die "no program folder"
-FAV="$(scn_program scn_favpage)"
+scn_start
 MENU_EXE="$(scn_program scn_menu)"
-page() { bench_wine "$FAV" "$@"; }
-cfg="$BENCH_C/cfg"
-mkdir -p "$cfg" "$BENCH_C/Alpha" "$BENCH_C/Beta" "$BENCH_C/outside"
-printf 'C:\\dropped' >"$BENCH_C/outside/Dropped.QZ07"
+cfg="$TESTBED_C/cfg"
+mkdir -p "$cfg" "$TESTBED_C/Alpha" "$TESTBED_C/Beta" "$TESTBED_C/outside"
+printf 'C:\\dropped' >"$TESTBED_C/outside/Dropped.QZ07"
 printf 'nMaxRecent = 9\r\n' >"$cfg/settings.cfg"
 
-bench_wine_bg Trevix.exe -cf 'C:\cfg'
-trevix=$BENCH_BG_PID
+testbed_wine_bg Trevix.exe -cf 'C:\cfg'
+trevix=$TESTBED_BG_PID
 page wait || scn_fail "no favourites page"
-bench_wine Trevix.exe || scn_fail "the second start did not hand over"
+testbed_wine Trevix.exe || scn_fail "the second start did not hand over"
 
 page add Alpha 'C:\Alpha' || scn_fail "adding through the item dialog failed"
 [ -f "$cfg/Alpha.lnk" ] || scn_fail "no Alpha.lnk"
@@ -58,7 +56,7 @@ page copy-in 'C:\outside\Dropped.QZ07' 'C:\cfg' 'First|Work[Typed]|Dropped' ||
 page expect-menu 'C:\dropped' || scn_fail "the reload was not compiled"
 
 # What the page made, in notepad's Favourites menu: First, Work >, Dropped, ...
-bench_wine_bg notepad
+testbed_wine_bg notepad
 menu_window notepad-dialog name.txt || scn_fail "no Open dialog with buttons"
 dialog=$MENU_WINDOW
 menu_choose FAVORITES -1 down return
@@ -72,6 +70,6 @@ page expect-tree '' || scn_fail "Yes left favourites"
 [ -f "$cfg/settings.cfg" ] || scn_fail "settings.cfg went too"
 [ -z "$(ls "$cfg" | grep -v '^settings.cfg$')" ] || scn_fail "left in the store: $(ls "$cfg")"
 
-bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
-bench_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
+testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+testbed_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
 scn_pass

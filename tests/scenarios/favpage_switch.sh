@@ -6,41 +6,39 @@
 # the next start comes back to it.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
+source "$(dirname "$0")/lib/trevix.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis" || bench_die "no program folder"
-FAV="$(scn_program scn_favpage)"
+scn_start
 PROBE="$(scn_program scn_startup_probe)"
-page() { bench_wine "$FAV" "$@"; }
-mkdir -p "$BENCH_C/cfg/Work.QZ01" "$BENCH_C/empty" "$BENCH_C/other"
-scn_settings_file "$BENCH_C/cfg/settings.cfg"
-printf 'C:\\alpha' >"$BENCH_C/cfg/Alpha.QZ00"
-printf 'C:\\inner' >"$BENCH_C/cfg/Work.QZ01/Inner.QZ00"
-printf 'a letter' >"$BENCH_C/other/letter.txt"
+mkdir -p "$TESTBED_C/cfg/Work.QZ01" "$TESTBED_C/empty" "$TESTBED_C/other"
+scn_settings_file "$TESTBED_C/cfg/settings.cfg"
+printf 'C:\\alpha' >"$TESTBED_C/cfg/Alpha.QZ00"
+printf 'C:\\inner' >"$TESTBED_C/cfg/Work.QZ01/Inner.QZ00"
+printf 'a letter' >"$TESTBED_C/other/letter.txt"
 
-bench_wine_bg Trevix.exe -cf 'C:\cfg'
-trevix=$BENCH_BG_PID
+testbed_wine_bg Trevix.exe -cf 'C:\cfg'
+trevix=$TESTBED_BG_PID
 page wait || scn_fail "no favourites page"
-bench_wine Trevix.exe || scn_fail "the second start did not hand over"
+testbed_wine Trevix.exe || scn_fail "the second start did not hand over"
 page expect-tree 'Alpha|Work[Inner]' || scn_fail "the store was not loaded"
 # Without its settings file, the first folder gets one at the first switch.
-rm "$BENCH_C/cfg/settings.cfg"
+rm "$TESTBED_C/cfg/settings.cfg"
 
 page switch-root 'C:\empty' yes || scn_fail "the copy was not offered"
-[ -f "$BENCH_C/empty/settings.cfg" ] && [ -f "$BENCH_C/empty/Work.QZ01/Inner.QZ00" ] ||
-  scn_fail "not copied: $(ls -R "$BENCH_C/empty")"
-bench_wine "$PROBE" expect-cfgdir 'C:\empty' || scn_fail "CfgDir not switched"
+[ -f "$TESTBED_C/empty/settings.cfg" ] && [ -f "$TESTBED_C/empty/Work.QZ01/Inner.QZ00" ] ||
+  scn_fail "not copied: $(ls -R "$TESTBED_C/empty")"
+testbed_wine "$PROBE" expect-cfgdir 'C:\empty' || scn_fail "CfgDir not switched"
 page expect-tree 'Alpha|Work[Inner]' || scn_fail "the copied store is not shown"
 
 page switch-root 'C:\other' ok || scn_fail "the refusal did not show"
-bench_wine "$PROBE" expect-cfgdir 'C:\empty' || scn_fail "a refused folder was taken"
+testbed_wine "$PROBE" expect-cfgdir 'C:\empty' || scn_fail "a refused folder was taken"
 
 # The first folder got the settings at the first switch: a configuration folder now.
-printf 'C:\\beta' >"$BENCH_C/cfg/Beta.QZ02"
+printf 'C:\\beta' >"$TESTBED_C/cfg/Beta.QZ02"
 page switch-root 'C:\cfg' none || scn_fail "switching back asked a question"
 page expect-tree 'Alpha|Work[Inner]|Beta' || scn_fail "the first folder's store is not shown"
 
-bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
-bench_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
-bench_wine "$PROBE" expect-cfgdir 'C:\cfg' || scn_fail "CfgDir not kept at the end"
+testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+testbed_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
+testbed_wine "$PROBE" expect-cfgdir 'C:\cfg' || scn_fail "CfgDir not kept at the end"
 scn_pass

@@ -7,9 +7,8 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis"
+scn_start
 
-bench_wine "$(scn_program hook_attach)" 'C:\Trevalis\TrevixH.dll' || scn_fail "attach checks failed"
-bench_wine "$(scn_program hook_attach)" 'C:\Trevalis\TrevixH.dll' Theme || scn_fail "theme checks failed"
+testbed_wine "$(scn_program hook_attach)" 'C:\Trevalis\TrevixH.dll' || scn_fail "attach checks failed"
+testbed_wine "$(scn_program hook_attach)" 'C:\Trevalis\TrevixH.dll' Theme || scn_fail "theme checks failed"
 scn_pass

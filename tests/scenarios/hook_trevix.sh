@@ -5,13 +5,12 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis"
+scn_start
 
-bench_wine_bg 'C:\Trevalis\Trevix.exe'
-trevix=$BENCH_BG_PID
+testbed_wine_bg 'C:\Trevalis\Trevix.exe'
+trevix=$TESTBED_BG_PID
 
-bench_wine "$(scn_program hook_check)" --trevix Notepad || scn_fail "checks with Trevix running failed"
-bench_wine "$(scn_program hook_check)" --trevix Quit || scn_fail "quitting Trevix failed"
-bench_wait "$trevix" 30 || scn_fail "Trevix did not end after -quit (exit $?)"
+testbed_wine "$(scn_program hook_check)" --trevix Notepad || scn_fail "checks with Trevix running failed"
+testbed_wine "$(scn_program hook_check)" --trevix Quit || scn_fail "quitting Trevix failed"
+testbed_wait "$trevix" 30 || scn_fail "Trevix did not end after -quit (exit $?)"
 scn_pass

@@ -5,12 +5,11 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis"
+scn_start
 
-bench_wine_bg "$(scn_program hook_harness)" 'C:\Trevalis\TrevixH.dll'
-harness=$BENCH_BG_PID
+testbed_wine_bg "$(scn_program hook_harness)" 'C:\Trevalis\TrevixH.dll'
+harness=$TESTBED_BG_PID
 
-bench_wine "$(scn_program hook_attach)" 'C:\Trevalis\TrevixH.dll' Unload || scn_fail "unload checks failed"
-bench_wait "$harness" 20 || scn_fail "the harness did not release the hooks cleanly (exit $?)"
+testbed_wine "$(scn_program hook_attach)" 'C:\Trevalis\TrevixH.dll' Unload || scn_fail "unload checks failed"
+testbed_wait "$harness" 20 || scn_fail "the harness did not release the hooks cleanly (exit $?)"
 scn_pass

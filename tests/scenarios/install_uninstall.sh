@@ -12,32 +12,32 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/buttons.sh"
 
-bench_start
-dist="$(bench_dist_dir)"
-"$BENCH_REPO/installer/package.sh" "$dist" "$BENCH_RUN/package" >/dev/null || scn_fail "packaging failed"
-setup="$(ls "$BENCH_RUN"/package/Trevalis-*-setup.exe)"
-pf="$BENCH_C/Program Files/Trevalis"
+testbed_start
+dist="$(testbed_dist_dir)"
+"$TESTBED_REPO/installer/package.sh" "$dist" "$TESTBED_RUN/package" >/dev/null || scn_fail "packaging failed"
+setup="$(ls "$TESTBED_RUN"/package/Trevalis-*-setup.exe)"
+pf="$TESTBED_C/Program Files/Trevalis"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Trevalis'
 run_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
 
-reg_has() { bench_wine reg query "$@" >/dev/null 2>&1; }
-start_menu_entry() { find "$BENCH_C" -path '*Programs/Trevalis/Trevalis.lnk' 2>/dev/null | head -1; }
+reg_has() { testbed_wine reg query "$@" >/dev/null 2>&1; }
+start_menu_entry() { find "$TESTBED_C" -path '*Programs/Trevalis/Trevalis.lnk' 2>/dev/null | head -1; }
 
 install_silently() {
-  bench_wine "$setup" /S || scn_fail "the installer failed (exit $?)"
+  testbed_wine "$setup" /S || scn_fail "the installer failed (exit $?)"
   (cd "$dist" && find . -type f) | while read -r f; do
     [ -f "$pf/$f" ] || scn_fail "not installed: $f"
   done
   [ -f "$pf/Uninstall.exe" ] || scn_fail "no uninstaller"
   [ -n "$(start_menu_entry)" ] || scn_fail "no Start-menu entry"
-  bench_wine reg query "$run_key" /v Trevalis 2>/dev/null | grep -qF 'C:\Program Files\Trevalis\Trevix.exe' ||
+  testbed_wine reg query "$run_key" /v Trevalis 2>/dev/null | grep -qF 'C:\Program Files\Trevalis\Trevix.exe' ||
     scn_fail "no Run value for the installed program"
   reg_has "$uninstall_key" /v UninstallString || scn_fail "no uninstall entry"
 }
 
 # The uninstaller copies itself away and returns at once: wait for its work.
 uninstall_silently() {
-  bench_wine "$pf/Uninstall.exe" /S "$@" || scn_fail "the uninstaller failed (exit $?)"
+  testbed_wine "$pf/Uninstall.exe" /S "$@" || scn_fail "the uninstaller failed (exit $?)"
   local i
   for ((i = 0; i < 300; i++)); do
     [ ! -e "$pf" ] && ! reg_has "$uninstall_key" && return 0
@@ -53,7 +53,7 @@ settings_folder() {
   mkdir -p "$1" && echo "nMaxRecent = 8" >"$1/settings.cfg" && echo keep >"$1/favourite.QZ00"
 }
 write_log() {
-  local c="$BENCH_C"
+  local c="$TESTBED_C"
   settings_folder "$c/cfg-a"
   settings_folder "$c/cfg-c"
   mkdir -p "$c/cfg-b" "$c/cfg-e" "$c/cfg-wild"
@@ -70,7 +70,7 @@ write_log() {
     "Non-System File: " "File Tree: C:\\cfg-a\\*.*" >"$pf/INSTALL.LOG"
 }
 expect_untouched() {
-  local c="$BENCH_C" f
+  local c="$TESTBED_C" f
   for f in windows/settings.cfg settings.cfg cfg-b cfg-c/settings.cfg cfg-c/favourite.QZ00 \
     cfg-e/favourite.QZ00 cfg-wild/settings.cfg cfg-file windows/notepad.exe; do
     [ -e "$c/$f" ] || scn_fail "the uninstaller deleted C:\\$f"
@@ -80,30 +80,28 @@ expect_untouched() {
 echo "install, then Trevix from the installed folder serves notepad's Open dialog"
 install_silently
 cd "$pf"
-bench_wine_bg 'C:\Program Files\Trevalis\Trevix.exe'
-trevix=$BENCH_BG_PID
-bench_wine "$(scn_program scn_startup_probe)" expect-hidden || scn_fail "the installed Trevix did not come up"
+testbed_wine_bg 'C:\Program Files\Trevalis\Trevix.exe'
+trevix=$TESTBED_BG_PID
+testbed_wine "$(scn_program scn_startup_probe)" expect-hidden || scn_fail "the installed Trevix did not come up"
 # Not from the program folder: a process's current folder cannot be removed.
-cd "$BENCH_C"
-bench_wine_bg notepad
-dlg="$(btn_probe notepad-open | awk '/^WINDOW/ {print $2}')"
-[ -n "$dlg" ] || scn_fail "notepad's Open dialog did not show"
+cd "$TESTBED_C"
+btn_notepad_dialog
 btn_expect "$dlg" class=1 active=1
 btn_probe post "$dlg" syscommand 0xF060 || scn_fail "cannot close the Open dialog"
 
 echo "silent uninstall: Trevix ended, program files gone, settings kept"
 write_log
 uninstall_silently
-bench_wait "$trevix" 20 || scn_fail "Trevix was not ended by the uninstaller (exit $?)"
+testbed_wait "$trevix" 20 || scn_fail "Trevix was not ended by the uninstaller (exit $?)"
 [ -z "$(start_menu_entry)" ] || scn_fail "the Start-menu entry is left"
 ! reg_has "$run_key" /v Trevalis || scn_fail "the Run value is left"
-[ -f "$BENCH_C/cfg-a/settings.cfg" ] || scn_fail "a silent uninstall deleted a settings folder"
+[ -f "$TESTBED_C/cfg-a/settings.cfg" ] || scn_fail "a silent uninstall deleted a settings folder"
 expect_untouched
 
 echo "silent uninstall with /REMOVESETTINGS: only the settings folder goes"
 install_silently
 write_log
 uninstall_silently /REMOVESETTINGS
-[ ! -e "$BENCH_C/cfg-a" ] || scn_fail "the settings folder C:\\cfg-a was kept"
+[ ! -e "$TESTBED_C/cfg-a" ] || scn_fail "the settings folder C:\\cfg-a was kept"
 expect_untouched
 scn_pass

@@ -14,38 +14,37 @@ source "$(dirname "$0")/lib/menu.sh"
 processes="${LOAD_PROCESSES:-8}" dialogs="${LOAD_DIALOGS:-25}" folders=5
 # A worker that has not finished by then hangs.
 worker_limit=$((60 + dialogs * 3))
-BENCH_TIMEOUT=$((worker_limit + 30))
+TESTBED_TIMEOUT=$((worker_limit + 30))
 
-bench_start
-cd "$BENCH_C/Trevalis"
+scn_start
 probe="$(scn_program scn_startup_probe)"
 load="$(scn_program scn_load)"
 MENU_EXE="$(scn_program scn_menu)"
 for ((n = 0; n < processes; n++)); do
-  for ((k = 0; k < folders; k++)); do mkdir -p "$BENCH_C/load/w$n/d$k"; done
+  for ((k = 0; k < folders; k++)); do mkdir -p "$TESTBED_C/load/w$n/d$k"; done
 done
 
 # No recent folders to begin with: every entry at the end comes from a dialog.
-bench_wine "$probe" prepare-settings default 2 || scn_fail "no settings file"
-cfg="$(find "$BENCH_C/users" -type d -ipath '*/obrantic/trv' | head -1)"
+testbed_wine "$probe" prepare-settings default 2 || scn_fail "no settings file"
+cfg="$(find "$TESTBED_C/users" -type d -ipath '*/obrantic/trv' | head -1)"
 [ -n "$cfg" ] || scn_fail "no configuration folder found"
-bench_wine_bg Trevix.exe
-program=$BENCH_BG_PID
-bench_wine "$probe" expect-pixels 2 || scn_fail "the program did not start"
+testbed_wine_bg Trevix.exe
+program=$TESTBED_BG_PID
+testbed_wine "$probe" expect-pixels 2 || scn_fail "the program did not start"
 
-bench_wine_bg "$load" background "$(bench_winpath "$cfg")" 'C:\load\stop' >"$BENCH_RUN/background.log"
-background=$BENCH_BG_PID
+testbed_wine_bg "$load" background "$(testbed_winpath "$cfg")" 'C:\load\stop' >"$TESTBED_RUN/background.log"
+background=$TESTBED_BG_PID
 start_ns=$(date +%s%N)
 workers=()
 for ((n = 0; n < processes; n++)); do
-  bench_wine_bg "$load" worker "$n" "$dialogs" "$folders" >"$BENCH_RUN/worker$n.log"
-  workers+=("$BENCH_BG_PID")
+  testbed_wine_bg "$load" worker "$n" "$dialogs" "$folders" >"$TESTBED_RUN/worker$n.log"
+  workers+=("$TESTBED_BG_PID")
 done
 failures=0
 for ((n = 0; n < processes; n++)); do
-  bench_wait "${workers[n]}" "$worker_limit"
+  testbed_wait "${workers[n]}" "$worker_limit"
   rc=$?
-  tr -d '\r' <"$BENCH_RUN/worker$n.log"
+  tr -d '\r' <"$TESTBED_RUN/worker$n.log"
   case $rc in
     0) ;;
     124) echo "worker $n hung"; failures=$((failures + 1)) ;;
@@ -53,27 +52,27 @@ for ((n = 0; n < processes; n++)); do
   esac
 done
 seconds="$(awk -v a="$start_ns" -v b="$(date +%s%N)" 'BEGIN { printf "%.1f", (b - a) / 1e9 }')"
-: >"$BENCH_C/load/stop"
-bench_wait "$background" 20 || scn_fail "the background changes did not end"
-tr -d '\r' <"$BENCH_RUN/background.log"
+: >"$TESTBED_C/load/stop"
+testbed_wait "$background" 20 || scn_fail "the background changes did not end"
+tr -d '\r' <"$TESTBED_RUN/background.log"
 kill -0 "$program" 2>/dev/null || scn_fail "Trevix did not survive the load"
 [ "$failures" -eq 0 ] || scn_fail "$failures of $processes processes failed"
 
-opened="$(cat "$BENCH_RUN"/worker*.log | tr -d '\r' | awk '/dialogs opened/ {sum += $3} END {print sum + 0}')"
+opened="$(cat "$TESTBED_RUN"/worker*.log | tr -d '\r' | awk '/dialogs opened/ {sum += $3} END {print sum + 0}')"
 echo "load: $processes processes opened and closed $opened dialogs in $seconds s"
 echo "FIGURE load_dialogs $opened - dialogs"
 # Each process opens its dialogs one after another: the time of one dialog in each.
 echo "FIGURE load_dialog_ms $(awk -v s="$seconds" -v n="$dialogs" 'BEGIN { printf "%.0f", s * 1000 / n }') - ms"
 
-bench_wine "$load" check "$processes" "$folders" | tr -d '\r' ||
+testbed_wine "$load" check "$processes" "$folders" | tr -d '\r' ||
   scn_fail "the block is not as it should be after the load"
 
-bench_wine_bg notepad
+testbed_wine_bg notepad
 menu_window notepad-dialog name.txt >/dev/null || scn_fail "no Open dialog with buttons after the load"
 menu_click FAVORITES
 menu keys -1 escape || scn_fail "the Favourites menu did not open after the load"
 menu close "$MENU_WINDOW" || scn_fail "the dialog did not close"
 
-bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
-bench_wait "$program" 20 || scn_fail "Trevix did not end cleanly (exit $?)"
+testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+testbed_wait "$program" 20 || scn_fail "Trevix did not end cleanly (exit $?)"
 scn_pass

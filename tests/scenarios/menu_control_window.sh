@@ -9,10 +9,10 @@ source "$(dirname "$0")/lib/menu.sh"
 
 menu_start
 menu recent fromwin 'C:\Beta\' || scn_fail "could not set the recent list"
-bench_wine_bg "$MENU_EXE" control decoy
-decoy=$BENCH_BG_PID
+testbed_wine_bg "$MENU_EXE" control decoy
+decoy=$TESTBED_BG_PID
 menu expect-window "menu decoy" >/dev/null || scn_fail "no decoy window"
-bench_wine_bg notepad
+testbed_wine_bg notepad
 menu_window notepad-dialog name.txt || scn_fail "no Open dialog with buttons"
 dialog=$MENU_WINDOW
 
@@ -23,7 +23,7 @@ menu expect-foreground "$dialog" || scn_fail "the decoy was brought forward"
 menu_choose FAVORITES -1 up up return
 menu expect-command 9 0 "menu decoy" || scn_fail "the add request went to the decoy"
 menu_choose RECENT -1 escape
-menu expect-command 1241 0 "menu decoy" || scn_fail "the refresh was asked of the decoy"
+menu expect-command "$CMD_RECENT_FROM_WIN" 0 "menu decoy" || scn_fail "the refresh was asked of the decoy"
 
 menu point-control "menu control" || scn_fail "cannot name the control window again"
 menu_choose FAVORITES -1 up return
@@ -32,6 +32,6 @@ menu expect-foreground control || scn_fail "the control window did not come forw
 
 menu close "$dialog" || scn_fail "the dialog did not close"
 menu close "menu decoy" >/dev/null
-bench_wait "$decoy" 10 || scn_fail "the decoy did not end (exit $?)"
+testbed_wait "$decoy" 10 || scn_fail "the decoy did not end (exit $?)"
 menu_stop
 scn_pass

@@ -12,7 +12,7 @@ source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
 menu_start
-bench_wine_bg notepad
+testbed_wine_bg notepad
 menu_window notepad-dialog name.txt || scn_fail "no Open dialog with buttons"
 dialog=$MENU_WINDOW
 

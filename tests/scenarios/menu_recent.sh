@@ -12,12 +12,12 @@ source "$(dirname "$0")/lib/menu.sh"
 menu_start
 dirs=()
 for i in 0 1 2 3 4 5 6 7 8 9; do
-  mkdir -p "$BENCH_C/R$i"
+  mkdir -p "$TESTBED_C/R$i"
   dirs+=("C:\\R$i\\")
 done
-mkdir -p "$BENCH_C/Zeta" "$BENCH_C/alpha" "$BENCH_C/Mid" "$BENCH_C/Refreshed"
+mkdir -p "$TESTBED_C/Zeta" "$TESTBED_C/alpha" "$TESTBED_C/Mid" "$TESTBED_C/Refreshed"
 
-bench_wine_bg notepad
+testbed_wine_bg notepad
 menu_window notepad-dialog name.txt || scn_fail "no Open dialog with buttons"
 dialog=$MENU_WINDOW
 
@@ -37,7 +37,7 @@ menu expect-dialog "$dialog" 'C:\Mid' name.txt || scn_fail "the second sorted it
 
 menu recent num fromwin 'C:\Zeta\' 'C:\Mid\' || scn_fail "could not set the recent list"
 menu_choose RECENT 3 1
-menu expect-command 1241 1 || scn_fail "the refresh was not asked for"
+menu expect-command "$CMD_RECENT_FROM_WIN" 1 || scn_fail "the refresh was not asked for"
 menu expect-dialog "$dialog" 'C:\Refreshed' name.txt || scn_fail "the menu did not show the refreshed list"
 
 menu close "$dialog" || scn_fail "the dialog did not close"

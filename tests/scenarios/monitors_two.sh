@@ -6,14 +6,14 @@
 # again on the monitor it was left on, and on the primary one when its
 # monitor is gone. The screen is kept as monitors.png next to the template.
 set -uo pipefail
-BENCH_MONITORS="1024x768+800+0 800x600+0+100 640x480+1824+288"
+TESTBED_MONITORS="1024x768+800+0 800x600+0+100 640x480+1824+288"
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
 # Trevix (or the control stand-in) stays up through the whole scenario.
-BENCH_TIMEOUT=240
+TESTBED_TIMEOUT=240
 
 mon() {
-  bench_wine "$(scn_program scn_monitors)" "$@"
+  testbed_wine "$(scn_program scn_monitors)" "$@"
 }
 
 # mon_place X Y: moves the dialog there and clicks its Favourites button.
@@ -32,7 +32,7 @@ echo "file dialogs enlarged on each monitor"
 mon resize || scn_fail "a dialog left its monitor"
 
 echo "menus at the monitors' edges"
-bench_wine_bg notepad
+testbed_wine_bg notepad
 menu_window notepad-dialog name.txt || scn_fail "no Open dialog with buttons"
 dialog=$MENU_WINDOW
 # Bottom of the left monitor, its right edge next to the primary, the
@@ -41,7 +41,7 @@ for spot in "400 600" "-620 600" "-540 300" "1004 650"; do
   # shellcheck disable=SC2086
   mon_click_at $spot
   mon expect-menu "$dialog" || scn_fail "the menu at $spot left its button's monitor"
-  [ "$spot" = "-620 600" ] && bench_screenshot "$BENCH_DIR/monitors.png"
+  [ "$spot" = "-620 600" ] && testbed_screenshot "$TESTBED_DIR/monitors.png"
   menu keys -1 escape || scn_fail "the menu did not close"
 done
 
@@ -51,9 +51,9 @@ mon rollup "$dialog" || scn_fail "roll-up moved the window"
 menu close "$dialog" || scn_fail "the dialog did not close"
 
 echo "the control window on each monitor"
-bench_wine "$TRV_WIN_BUILD/tests/wine/TrevixDlg_wtest.exe" ReopensWhereItWas | tee "$BENCH_RUN/reopen.log"
-grep -q '^  3 monitor(s)' "$BENCH_RUN/reopen.log" || scn_fail "the control window saw fewer monitors"
-grep -q '^1 passed, 0 failed' "$BENCH_RUN/reopen.log" || scn_fail "the control window did not come back where it should"
+testbed_wine "$TRV_WIN_BUILD/tests/wine/TrevixDlg_wtest.exe" ReopensWhereItWas | tee "$TESTBED_RUN/reopen.log"
+grep -q '^  3 monitor(s)' "$TESTBED_RUN/reopen.log" || scn_fail "the control window saw fewer monitors"
+grep -q '^1 passed, 0 failed' "$TESTBED_RUN/reopen.log" || scn_fail "the control window did not come back where it should"
 
 menu_stop
 scn_pass

@@ -14,11 +14,6 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
-mh() {
-  bench_wine "$(scn_program scn_msghook)" "$@" | tr -d '\r'
-  return "${PIPESTATUS[0]}"
-}
-
 # click <window title> <count after> [top]: a real click into the fixture.
 click() {
   local x y
@@ -30,11 +25,11 @@ click() {
 }
 
 menu_start
-mkdir -p "$BENCH_C/Gamma" "$BENCH_C/Delta"
-bench_wine_bg "$(scn_program scn_msghook)" fixture explorer "nav explorer" 'C:\Alpha' 640 420
-bench_wine_bg "$(scn_program scn_msghook)" fixture plain "nav plain" 'C:\Beta' 640 150
-bench_wine_bg "$(scn_program scn_msghook)" fixture owned "nav owned" 'C:\Delta' 0 560
-bench_wine_bg notepad
+mkdir -p "$TESTBED_C/Gamma" "$TESTBED_C/Delta"
+testbed_wine_bg "$(scn_program scn_msghook)" fixture explorer "nav explorer" 'C:\Alpha' 640 420
+testbed_wine_bg "$(scn_program scn_msghook)" fixture plain "nav plain" 'C:\Beta' 640 150
+testbed_wine_bg "$(scn_program scn_msghook)" fixture owned "nav owned" 'C:\Delta' 0 560
+testbed_wine_bg notepad
 menu_window notepad-dialog name.txt || scn_fail "no Open dialog with buttons"
 dialog=$MENU_WINDOW
 mh browse "$dialog" 'C:\Gamma' && mh set-box "$dialog" name.txt || scn_fail "the dialog did not go to C:\\Gamma"

@@ -7,15 +7,10 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
-mh() {
-  bench_wine "$(scn_program scn_msghook)" "$@" | tr -d '\r'
-  return "${PIPESTATUS[0]}"
-}
-
 menu_start
 mh set wFavKey 0x71 && mh set wFavMod 0 || scn_fail "could not set the hot key"
-bench_wine_bg "$MENU_EXE" explorer
-explorer=$BENCH_BG_PID
+testbed_wine_bg "$MENU_EXE" explorer
+explorer=$TESTBED_BG_PID
 menu_window buttons "menu:explorer" || scn_fail "no Explorer-type window with buttons"
 
 # shellcheck disable=SC2086
@@ -27,6 +22,6 @@ menu expect-lbutton-up "menu:explorer" || scn_fail "the hot key was taken as a m
 menu keys -1 escape || scn_fail "the menu did not close"
 
 menu close "menu:explorer" || scn_fail "the window did not close"
-bench_wait "$explorer" 10 || scn_fail "the window's program did not end (exit $?)"
+testbed_wait "$explorer" 10 || scn_fail "the window's program did not end (exit $?)"
 menu_stop
 scn_pass

@@ -10,16 +10,11 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
-mh() {
-  bench_wine "$(scn_program scn_msghook)" "$@" | tr -d '\r'
-  return "${PIPESTATUS[0]}"
-}
-
 menu_start
-touch "$BENCH_C/Alpha/a.txt" "$BENCH_C/Alpha/b.txt"
+touch "$TESTBED_C/Alpha/a.txt" "$TESTBED_C/Alpha/b.txt"
 menu recent 'C:\Beta\' 'C:\Sub\Inner\' || scn_fail "could not set the recent list"
 mh set wFavKey 0x71 && mh set wFavMod 2 || scn_fail "could not set the hot key"
-bench_wine_bg notepad
+testbed_wine_bg notepad
 menu_window notepad-dialog name.txt || scn_fail "no Open dialog with buttons"
 dialog=$MENU_WINDOW
 

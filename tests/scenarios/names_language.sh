@@ -12,57 +12,47 @@
 # and the menu are kept next to the template (names-tree.png, names-menu.png).
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
+source "$(dirname "$0")/lib/trevix.sh"
 source "$(dirname "$0")/lib/menu.sh"
 # Trevix (or the control stand-in) stays up through the whole scenario.
-BENCH_TIMEOUT=240
+TESTBED_TIMEOUT=240
 
-bench_start
-cd "$BENCH_C/Trevalis" || bench_die "no program folder"
+scn_start
 FAV="$(scn_program scn_favpage)"
 NAMES="$(scn_program scn_names)"
 MSG="$(scn_program scn_msghook)"
 MENU_EXE="$(scn_program scn_menu)"
-page() { bench_wine "$FAV" "$@"; }
-names() { bench_wine "$NAMES" "$@"; }
+names() { testbed_wine "$NAMES" "$@"; }
 
-wait_tree() {
-  local i
-  for ((i = 0; i < 25; i++)); do
-    page expect-tree "$1" >/dev/null && return 0
-    sleep 0.2
-  done
-  page expect-tree "$1"
-}
-
-cfg="$BENCH_C/cfg"
+cfg="$TESTBED_C/cfg"
 cafe='C:\Café' uber='C:\Übersicht' soren="C:\\Søren's files" cyr='C:\Журнал'
-mkdir -p "$cfg" "$BENCH_C/Café" "$BENCH_C/Übersicht" "$BENCH_C/Søren's files" "$BENCH_C/Журнал"
+mkdir -p "$cfg" "$TESTBED_C/Café" "$TESTBED_C/Übersicht" "$TESTBED_C/Søren's files" "$TESTBED_C/Журнал"
 printf 'nMaxRecent = 9\r\n' >"$cfg/settings.cfg"
-bench_wine_bg Trevix.exe -cf 'C:\cfg'
-trevix=$BENCH_BG_PID
+testbed_wine_bg Trevix.exe -cf 'C:\cfg'
+trevix=$TESTBED_BG_PID
 page wait || scn_fail "no favourites page"
 
 echo "favourites by -a and from the page"
-bench_wine Trevix.exe -a "$cafe\\" || scn_fail "-a did not end cleanly"
+testbed_wine Trevix.exe -a "$cafe\\" || scn_fail "-a did not end cleanly"
 wait_tree 'Café  (C:)' || scn_fail "-a did not add Café"
 page add "Søren's files" "$soren" || scn_fail "the page did not add Søren's files"
 wait_tree "Café  (C:)|Søren's files" || scn_fail "the page did not add Søren's files"
 [ -f "$cfg/Café  (C%3A).lnk" ] && [ -f "$cfg/Søren's files.lnk" ] || scn_fail "the shortcuts are not on disk: $(ls "$cfg")"
 
 echo "the code page cannot hold Cyrillic: refused with a message"
-bench_wine Trevix.exe -a "$cyr\\" || scn_fail "-a did not end cleanly"
+testbed_wine Trevix.exe -a "$cyr\\" || scn_fail "-a did not end cleanly"
 names expect-refusal || scn_fail "-a with a Cyrillic folder was not refused"
-bench_wine_bg "$FAV" add 'Журнал' "$cyr"
-adding=$BENCH_BG_PID
+testbed_wine_bg "$FAV" add 'Журнал' "$cyr"
+adding=$TESTBED_BG_PID
 names expect-refusal || scn_fail "the page did not refuse a Cyrillic folder"
-bench_wait "$adding" 20 || scn_fail "the page's add did not end"
+testbed_wait "$adding" 20 || scn_fail "the page's add did not end"
 page expect-tree "Café  (C:)|Søren's files" || scn_fail "a refused folder became a favourite"
 
 echo "from a file dialog, into it and back through the recent list"
-bench_wine_bg notepad
+testbed_wine_bg notepad
 menu_window notepad-dialog name.txt || scn_fail "no Open dialog with buttons"
 dialog=$MENU_WINDOW
-bench_wine "$MSG" browse "$dialog" "$uber" || scn_fail "the dialog did not go to Übersicht"
+testbed_wine "$MSG" browse "$dialog" "$uber" || scn_fail "the dialog did not go to Übersicht"
 # Menu: Café, Søren's files, separator, the inserted item, the closing entry.
 menu_choose FAVORITES -1 up up return
 wait_tree "Café  (C:)|Søren's files|Übersicht  (C:)" || scn_fail "the dialog's folder was not added"
@@ -86,7 +76,7 @@ names expect-refusal || scn_fail "the dialog's Cyrillic folder was not refused"
 # The menu shows every favourite by its name.
 menu_click FAVORITES
 sleep 0.5
-bench_screenshot "$BENCH_DIR/names-menu.png"
+testbed_screenshot "$TESTBED_DIR/names-menu.png"
 menu keys -1 escape || scn_fail "the menu did not close"
 menu close "$dialog" || scn_fail "the dialog did not close"
 names expect-recent "$trevalis" "$cafe\\" "$uber\\" || scn_fail "a folder the code page lost entered the recent list"
@@ -97,20 +87,20 @@ menu expect-dialog "$dialog" "$uber" name.txt || scn_fail "the recent entry did 
 menu close "$dialog" || scn_fail "the dialog did not close"
 
 echo "the tree on the screen"
-bench_wine Trevix.exe || scn_fail "the second start did not end cleanly"
+testbed_wine Trevix.exe || scn_fail "the second start did not end cleanly"
 sleep 1
-bench_screenshot "$BENCH_DIR/names-tree.png"
+testbed_screenshot "$TESTBED_DIR/names-tree.png"
 
 echo "settings.cfg in the code page, and a fresh start"
-bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
-bench_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
+testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+testbed_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
 LC_ALL=C grep -q $'^C:\\\\Caf\xe9\\\\\r$' "$cfg/settings.cfg" || scn_fail "Café is not in settings.cfg in Windows-1252"
 LC_ALL=C grep -q $'^C:\\\\\xdcbersicht\\\\\r$' "$cfg/settings.cfg" || scn_fail "Übersicht is not in settings.cfg in Windows-1252"
-bench_wine_bg Trevix.exe -cf 'C:\cfg'
-trevix=$BENCH_BG_PID
+testbed_wine_bg Trevix.exe -cf 'C:\cfg'
+trevix=$TESTBED_BG_PID
 page wait || scn_fail "no favourites page after the restart"
 wait_tree "Café  (C:)|Søren's files|Übersicht  (C:)" || scn_fail "the store did not come back"
 names expect-recent "$uber\\" "$trevalis" "$cafe\\" || scn_fail "the recent list did not come back"
-bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
-bench_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
+testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+testbed_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
 scn_pass

@@ -12,31 +12,31 @@ source "$(dirname "$0")/lib/menu.sh"
 
 # browse_choose FOLDER KEY...: a new dialog, a favourite chosen with the keys, OK.
 browse_choose() {
-  local folder="$1" log="$BENCH_RUN/browse.log" browser
+  local folder="$1" log="$TESTBED_RUN/browse.log" browser
   shift
-  bench_wine_bg "$MENU_EXE" browse >"$log"
-  browser=$BENCH_BG_PID
+  testbed_wine_bg "$MENU_EXE" browse >"$log"
+  browser=$TESTBED_BG_PID
   menu_window buttons menu:browse || scn_fail "the browse dialog has no menu buttons"
   menu_choose FAVORITES -1 "$@"
   menu settle "$MENU_WINDOW" || scn_fail "the browse dialog hangs"
   menu accept menu:browse || scn_fail "the browse dialog did not close"
-  bench_wait "$browser" 20 || scn_fail "the browse dialog returned nothing (exit $?)"
+  testbed_wait "$browser" 20 || scn_fail "the browse dialog returned nothing (exit $?)"
   cat "$log"
   grep -qxF "SELECTED $folder"$'\r' "$log" || grep -qxF "SELECTED $folder" "$log" ||
     scn_fail "the dialog did not return $folder"
 }
 
 menu_start
-bench_wine_bg "$MENU_EXE" browse >/dev/null
-browser=$BENCH_BG_PID
+testbed_wine_bg "$MENU_EXE" browse >/dev/null
+browser=$TESTBED_BG_PID
 menu_window buttons menu:browse || scn_fail "the browse dialog has no menu buttons"
 menu recent || scn_fail "could not empty the recent list"
-bench_wine "$(scn_program scn_msghook)" transfer unchanged || scn_fail "no block"
+testbed_wine "$(scn_program scn_msghook)" transfer unchanged || scn_fail "no block"
 menu_choose FAVORITES -1 escape
-bench_wine "$(scn_program scn_msghook)" expect-transfer unchanged || scn_fail "the menu offered to add a folder"
+testbed_wine "$(scn_program scn_msghook)" expect-transfer unchanged || scn_fail "the menu offered to add a folder"
 menu settle "$MENU_WINDOW" || scn_fail "the browse dialog hangs"
 menu accept menu:browse || scn_fail "the browse dialog did not close"
-bench_wait "$browser" 20 || scn_fail "the browse dialog returned nothing (exit $?)"
+testbed_wait "$browser" 20 || scn_fail "the browse dialog returned nothing (exit $?)"
 menu expect-recent || scn_fail "closing the browse dialog recorded a folder"
 
 browse_choose 'C:\Alpha' down return

@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
 menu_start
-bench_wine_bg "$MENU_EXE" explorer
+testbed_wine_bg "$MENU_EXE" explorer
 menu_window buttons menu:explorer || scn_fail "the Explorer-type window has no Favourites button"
 
 menu_choose FAVORITES -1 down return

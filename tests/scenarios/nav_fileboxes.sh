@@ -21,18 +21,18 @@ expect() {
 }
 
 menu_start
-bench_wine_bg "$(scn_program scn_navfix)"
-fixtures=$BENCH_BG_PID
+testbed_wine_bg "$(scn_program scn_navfix)"
+fixtures=$TESTBED_BG_PID
 
 choose_alpha nav:std
 expect nav:std 999 'ok:C:\Alpha\|C:\Alpha\'
-expect nav:std 1148 ''
-expect nav:std 1152 ''
+expect nav:std "$FILEDLG_NAME_COMBO" ''
+expect nav:std "$FILEDLG_NAME_EDIT" ''
 
 choose_alpha nav:std2
 expect nav:std2 999 'ok:C:\Alpha\|C:\Alpha\'
-expect nav:std2 1148 ''
-expect nav:std2 1152 'old.txt'
+expect nav:std2 "$FILEDLG_NAME_COMBO" ''
+expect nav:std2 "$FILEDLG_NAME_EDIT" 'old.txt'
 
 choose_alpha nav:5013
 expect nav:5013 999 'go:C:\Alpha\'
@@ -47,6 +47,6 @@ choose_alpha nav:winrar
 expect nav:winrar 999 'enter:C:\Alpha\'
 
 for w in std std2 5013 tfile corel winrar; do menu close "nav:$w" >/dev/null || scn_fail "nav:$w did not close"; done
-bench_wait "$fixtures" 10 || scn_fail "the fixtures did not end (exit $?)"
+testbed_wait "$fixtures" 10 || scn_fail "the fixtures did not end (exit $?)"
 menu_stop
 scn_pass

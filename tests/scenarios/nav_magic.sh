@@ -9,14 +9,9 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
-mh() {
-  bench_wine "$(scn_program scn_msghook)" "$@" | tr -d '\r'
-  return "${PIPESTATUS[0]}"
-}
-
 menu_start
-bench_wine_bg "$(scn_program scn_navfix)" pump
-fixture=$BENCH_BG_PID
+testbed_wine_bg "$(scn_program scn_navfix)" pump
+fixture=$TESTBED_BG_PID
 menu buttons nav:pump >/dev/null || scn_fail "the fixture dialog got no buttons"
 
 mh modal nav:pump open || scn_fail "the dialog did not show its box"
@@ -26,14 +21,14 @@ mh nav nav:pump 'C:\Alpha' || scn_fail "the dialog does not answer"
 once='ok:C:\Alpha|C:\Alpha end'
 menu expect-text nav:pump 999 "$once" || scn_fail "the dialog took a folder while its box was up"
 
-bench_wine_bg "$(scn_program scn_msghook)" nav nav:pump 'C:\Beta'
-first=$BENCH_BG_PID
+testbed_wine_bg "$(scn_program scn_msghook)" nav nav:pump 'C:\Beta'
+first=$TESTBED_BG_PID
 menu expect-text nav:pump 999 "$once ok:C:\Beta|C:\Beta" || scn_fail "the folder did not reach OK"
 mh nav nav:pump 'C:\Sub' || scn_fail "the dialog does not answer while it waits"
-bench_wait "$first" 20 || scn_fail "the first request did not end (exit $?)"
+testbed_wait "$first" 20 || scn_fail "the first request did not end (exit $?)"
 menu expect-text nav:pump 999 "$once ok:C:\Beta|C:\Beta end" || scn_fail "a second folder went in while the first was handled"
 
 menu close nav:pump || scn_fail "the fixture did not close"
-bench_wait "$fixture" 10 || scn_fail "the fixture did not end (exit $?)"
+testbed_wait "$fixture" 10 || scn_fail "the fixture did not end (exit $?)"
 menu_stop
 scn_pass

@@ -6,13 +6,12 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis"
+scn_start
 
-bench_wine_bg notepad
-notepad=$BENCH_BG_PID
+testbed_wine_bg notepad
+notepad=$TESTBED_BG_PID
 
-bench_wine "$(scn_program scn_filedlg_probe)" --notepad --folder 'C:\Trevalis' --answer utf16 ||
+testbed_wine "$(scn_program scn_filedlg_probe)" --notepad --folder 'C:\Trevalis' --answer utf16 ||
   scn_fail "the probe failed"
-bench_wait "$notepad" 10 || scn_fail "notepad did not end cleanly (exit $?)"
+testbed_wait "$notepad" 10 || scn_fail "notepad did not end cleanly (exit $?)"
 scn_pass

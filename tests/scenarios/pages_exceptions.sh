@@ -13,19 +13,18 @@ NOTEPAD='C:\windows\system32\notepad.exe'
 ENTRY='c:\windows\system32\notepad.exe'
 
 # Starts notepad from its full path, as the entry names it; sets NP to its
-# window (not in a subshell: the bench must know the program it started).
+# window (not in a subshell: the test bed must know the program it started).
 start_notepad() {
-  bench_wine_bg "$NOTEPAD"
+  testbed_wine_bg "$NOTEPAD"
   NP="$(window_of "$(e2e notepad)")"
   [ -n "$NP" ] || scn_fail "notepad did not show"
 }
 
-bench_start
-cd "$BENCH_C/Trevalis" || bench_die "no program folder"
-cfg="$BENCH_C/cfg"
+scn_start
+cfg="$TESTBED_C/cfg"
 mkdir -p "$cfg"
 printf 'nMaxRecent = 8\r\n' >"$cfg/settings.cfg"
-bench_wine_bg Trevix.exe -cf 'C:\cfg'
+testbed_wine_bg Trevix.exe -cf 'C:\cfg'
 pages wait-control || scn_fail "the control program did not start with its hooks"
 
 echo "notepad added through the Open dialog"
@@ -34,10 +33,10 @@ e2e add-program 'C:\WINDOWS\system32\NOTEPAD.EXE' || scn_fail "adding through th
 e2e expect-exceptions "0c $ENTRY" || scn_fail "the new entry is not 0c and the lower-cased path"
 
 echo "ignored entirely: 0d, saved when the control window hides"
-click_box 1227 unchecked
+click_box "$IDC_EXC_IGNORE" unchecked
 e2e expect-exceptions "0d $ENTRY" || scn_fail "the entry is not 0d"
-e2e expect-hidden 1228 || scn_fail "the other option boxes are still shown"
-bench_wine "$(scn_program scn_control_probe)" press 1011 || scn_fail "the hide button was not pressed"
+e2e expect-hidden "$IDC_EXC_NO_TOPMOST" || scn_fail "the other option boxes are still shown"
+testbed_wine "$(scn_program scn_control_probe)" press "$IDC_HIDE_BUTTON" || scn_fail "the hide button was not pressed"
 cfg_wait_line "$cfg/settings.cfg" "0d $ENTRY" || scn_fail "settings.cfg lacks the entry"
 
 echo "notepad's next window and Open dialog get no buttons"
@@ -50,19 +49,19 @@ e2e expect-examined "$dialog" excluded || scn_fail "notepad's Open dialog was no
 e2e close "$dialog" || scn_fail "the dialog did not close"
 
 echo "another program keeps its buttons"
-bench_wine_bg "$(scn_program hook_fixture)" plain
-fixture=$BENCH_BG_PID
+testbed_wine_bg "$(scn_program hook_fixture)" plain
+fixture=$TESTBED_BG_PID
 fx="$(window_of "$(e2e window fx:plain)")"
 [ -n "$fx" ] || scn_fail "the fixture window did not show"
 e2e expect-examined "$fx" buttons || scn_fail "the other program lost its buttons"
-e2e close "$fx" && bench_wait "$fixture" 10 || scn_fail "the fixture did not end"
+e2e close "$fx" && testbed_wait "$fixture" 10 || scn_fail "the fixture did not end"
 
 echo "unticked: notepad's next windows get their buttons again"
 e2e close "$np" || scn_fail "notepad did not close"
 pages show-tab 5 || scn_fail "the exceptions page did not show again"
-click_box 1227 checked
+click_box "$IDC_EXC_IGNORE" checked
 e2e expect-exceptions "0c $ENTRY" || scn_fail "the entry is not 0c again"
-pages box 1228 >/dev/null || scn_fail "the other option boxes are not shown again"
+pages box "$IDC_EXC_NO_TOPMOST" >/dev/null || scn_fail "the other option boxes are not shown again"
 start_notepad
 np=$NP
 e2e expect-examined "$np" buttons || scn_fail "notepad's window has no buttons"
@@ -71,7 +70,7 @@ read -r _ dialog _ < <(e2e open-dialog "$np" | grep '^DIALOG ')
 e2e expect-examined "$dialog" buttons || scn_fail "notepad's Open dialog has no buttons"
 e2e close "$dialog" || scn_fail "the dialog did not close"
 
-bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
 cfg_wait_line "$cfg/settings.cfg" "0c $ENTRY" || scn_fail "settings.cfg lacks the unticked entry"
 [ "$(cfg_section "$cfg/settings.cfg" Exceptions)" = "0c $ENTRY" ] ||
   scn_fail "settings.cfg holds other exceptions: $(cfg_section "$cfg/settings.cfg" Exceptions)"

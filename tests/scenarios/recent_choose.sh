@@ -12,8 +12,8 @@ source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
 menu_start
-mkdir -p "$BENCH_C/proj"
-bench_wine_bg notepad
+mkdir -p "$TESTBED_C/proj"
+testbed_wine_bg notepad
 menu_window notepad-dialog name.txt save || scn_fail "no Save As dialog with buttons"
 dialog=$MENU_WINDOW
 
@@ -31,11 +31,11 @@ done
 menu expect-recent "${list[@]}" || scn_fail "an entry that was not used left the list"
 menu close "$dialog" || scn_fail "the dialog did not close"
 
-bench_wine "$(scn_program scn_msghook)" set DisplayButtons 0x3f || scn_fail "could not add the Recent button"
-bench_wine_bg "$MENU_EXE" explorer
+testbed_wine "$(scn_program scn_msghook)" set DisplayButtons 0x3f || scn_fail "could not add the Recent button"
+testbed_wine_bg "$MENU_EXE" explorer
 menu_window buttons menu:explorer || scn_fail "the Explorer-type window has no Recent button"
 ran='C:\recent-ran.txt'
-menu recent "\"$(bench_winpath "$MENU_EXE")\" mark $ran" 'C:\Alpha' || scn_fail "could not set the recent list"
+menu recent "\"$(testbed_winpath "$MENU_EXE")\" mark $ran" 'C:\Alpha' || scn_fail "could not set the recent list"
 menu_choose RECENT 2 down return
 menu expect-no-file "$ran" || scn_fail "a recent entry started a program"
 menu_choose RECENT 2 down down return

@@ -8,9 +8,9 @@ source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
 menu_start
-bench_wine_bg "$(scn_program scn_navfix)"
-fixtures=$BENCH_BG_PID
-bench_wine_bg "$(scn_program scn_msghook)" fixture plain 'C:\Beta' 'C:\Beta' 640 150
+testbed_wine_bg "$(scn_program scn_navfix)"
+fixtures=$TESTBED_BG_PID
+testbed_wine_bg "$(scn_program scn_msghook)" fixture plain 'C:\Beta' 'C:\Beta' 640 150
 menu expect-window 'C:\Beta' >/dev/null || scn_fail "no window titled C:\\Beta"
 menu buttons nav:winrar >/dev/null || scn_fail "the WinRAR-type window got no buttons"
 
@@ -22,6 +22,6 @@ menu expect-recent || scn_fail "another process's window was read as the address
 for title in nav:std nav:std2 nav:5013 nav:tfile nav:corel 'C:\Beta'; do
   menu close "$title" || scn_fail "$title did not close"
 done
-bench_wait "$fixtures" 10 || scn_fail "the fixtures did not end (exit $?)"
+testbed_wait "$fixtures" 10 || scn_fail "the fixtures did not end (exit $?)"
 menu_stop
 scn_pass

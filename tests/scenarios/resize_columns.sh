@@ -9,16 +9,11 @@ set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
-mh() {
-  bench_wine "$(scn_program scn_msghook)" "$@" | tr -d '\r'
-  return "${PIPESTATUS[0]}"
-}
-
 menu_start
 long='A folder with a rather long name'
-mkdir -p "$BENCH_C/Empty" "$BENCH_C/Dirs/$long" "$BENCH_C/Dirs/B"
+mkdir -p "$TESTBED_C/Empty" "$TESTBED_C/Dirs/$long" "$TESTBED_C/Dirs/B"
 mh set DetailesView 3 || scn_fail "could not set the details view"
-bench_wine_bg notepad
+testbed_wine_bg notepad
 menu_window notepad-dialog name.txt || scn_fail "no Open dialog with buttons"
 dialog=$MENU_WINDOW
 

@@ -6,13 +6,12 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis"
+scn_start
 
-bench_wine_bg "$(scn_program hook_harness)" 'C:\Trevalis\TrevixH.dll'
-harness=$BENCH_BG_PID
-bench_wine_bg notepad
+testbed_wine_bg "$(scn_program hook_harness)" 'C:\Trevalis\TrevixH.dll'
+harness=$TESTBED_BG_PID
+testbed_wine_bg notepad
 
-bench_wine "$(scn_program scn_resize)" || scn_fail "the dialogs were not sized as expected"
-bench_wait "$harness" 20 || scn_fail "the harness did not end cleanly (exit $?)"
+testbed_wine "$(scn_program scn_resize)" || scn_fail "the dialogs were not sized as expected"
+testbed_wait "$harness" 20 || scn_fail "the harness did not end cleanly (exit $?)"
 scn_pass

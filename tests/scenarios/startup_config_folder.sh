@@ -8,52 +8,46 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis"
+scn_start
 probe="$(scn_program scn_startup_probe)"
-
-new_logon() {
-  timeout 10 wineserver -k >/dev/null 2>&1
-  timeout 10 wineserver -w >/dev/null 2>&1
-}
 
 # Starts Trevix with the given arguments, checks nPixelsLeft and whether the
 # window shows, ends it with -quit.
 run_once() {
   local pixels="$1" shown="$2" pid
   shift 2
-  bench_wine_bg Trevix.exe "$@"
-  pid=$BENCH_BG_PID
-  bench_wine "$probe" expect-pixels "$pixels" || scn_fail "Trevix $*: wrong settings"
+  testbed_wine_bg Trevix.exe "$@"
+  pid=$TESTBED_BG_PID
+  testbed_wine "$probe" expect-pixels "$pixels" || scn_fail "Trevix $*: wrong settings"
   if [ "$shown" = shown ]; then
-    bench_wine "$probe" expect-shown 1 || scn_fail "Trevix $*: not shown"
+    testbed_wine "$probe" expect-shown 1 || scn_fail "Trevix $*: not shown"
   else
-    bench_wine "$probe" expect-hidden || scn_fail "Trevix $*: shown"
+    testbed_wine "$probe" expect-hidden || scn_fail "Trevix $*: shown"
   fi
-  bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
-  bench_wait "$pid" 10 || scn_fail "Trevix $* did not end cleanly (exit $?)"
-  new_logon
+  testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+  testbed_wait "$pid" 10 || scn_fail "Trevix $* did not end cleanly (exit $?)"
+  testbed_new_logon
 }
 
-bench_wine "$probe" prepare-settings 'C:\cfgA' 5 || scn_fail "no settings file"
-bench_wine "$probe" prepare-settings default 6 || scn_fail "no settings file"
+testbed_wine "$probe" prepare-settings 'C:\cfgA' 5 || scn_fail "no settings file"
+testbed_wine "$probe" prepare-settings default 6 || scn_fail "no settings file"
 
 run_once 5 hidden -cf 'C:\cfgA'
-bench_wine "$probe" expect-cfgdir 'C:\cfgA' || scn_fail "CfgDir not written"
+testbed_wine "$probe" expect-cfgdir 'C:\cfgA' || scn_fail "CfgDir not written"
 run_once 5 shown -v
-bench_wine "$probe" expect-cfgdir 'C:\cfgA' || scn_fail "CfgDir changed"
+testbed_wine "$probe" expect-cfgdir 'C:\cfgA' || scn_fail "CfgDir changed"
 # Options are compared whole and case-sensitively: these start normally.
 run_once 5 hidden -V
 run_once 5 hidden /cf 'C:\missing'
 
 run_once 6 hidden -cf 'C:\missing'
-bench_wine "$probe" expect-cfgdir 'C:\cfgA' || scn_fail "a missing -cf folder changed CfgDir"
-[ ! -e "$BENCH_C/missing" ] || scn_fail "the missing folder was created"
+testbed_wine "$probe" expect-cfgdir 'C:\cfgA' || scn_fail "a missing -cf folder changed CfgDir"
+[ ! -e "$TESTBED_C/missing" ] || scn_fail "the missing folder was created"
 
-mv "$BENCH_C/cfgA" "$BENCH_C/cfgA.away"
+mv "$TESTBED_C/cfgA" "$TESTBED_C/cfgA.away"
 run_once 6 hidden
-bench_wine "$probe" expect-cfgdir 'C:\cfgA' || scn_fail "an unreachable CfgDir was replaced"
-[ ! -e "$BENCH_C/cfgA" ] || scn_fail "the unreachable folder was created"
-mv "$BENCH_C/cfgA.away" "$BENCH_C/cfgA"
+testbed_wine "$probe" expect-cfgdir 'C:\cfgA' || scn_fail "an unreachable CfgDir was replaced"
+[ ! -e "$TESTBED_C/cfgA" ] || scn_fail "the unreachable folder was created"
+mv "$TESTBED_C/cfgA.away" "$TESTBED_C/cfgA"
 run_once 5 hidden
 scn_pass

@@ -8,51 +8,45 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis"
+scn_start
 probe="$(scn_program scn_startup_probe)"
-
-new_logon() {
-  timeout 10 wineserver -k >/dev/null 2>&1
-  timeout 10 wineserver -w >/dev/null 2>&1
-}
 
 # Every folder and file below the folder, the files with their checksums.
 listing() {
   (cd "$1" && find . -type d | sort && find . -type f -exec md5sum {} + | sort -k2)
 }
 
-mine="$BENCH_C/mine"
+mine="$TESTBED_C/mine"
 mkdir -p "$mine/Photos/2019" "$mine/Work"
 echo "Dear Sir" >"$mine/letter.txt"
 echo "my notes" >"$mine/notes.QZ5"
 echo "holiday" >"$mine/Photos/2019/beach.txt"
-listing "$mine" >"$BENCH_RUN/before.txt"
+listing "$mine" >"$TESTBED_RUN/before.txt"
 
-bench_wine "$probe" prepare-settings 'C:\cfgA' 5 || scn_fail "no settings file"
-bench_wine "$probe" prepare-settings default 6 || scn_fail "no settings file"
-bench_wine "$probe" set-cfgdir 'C:\cfgA' || scn_fail "cannot set CfgDir"
+testbed_wine "$probe" prepare-settings 'C:\cfgA' 5 || scn_fail "no settings file"
+testbed_wine "$probe" prepare-settings default 6 || scn_fail "no settings file"
+testbed_wine "$probe" set-cfgdir 'C:\cfgA' || scn_fail "cannot set CfgDir"
 
 # Starts Trevix with the given arguments, answers the refusal box, checks
 # that the default folder's settings are in use, ends it with -quit.
 refused_start() {
   local pid
-  bench_wine_bg Trevix.exe "$@"
-  pid=$BENCH_BG_PID
-  bench_wine "$probe" message-naming 'C:\mine' 'Obrantic\trv' || scn_fail "Trevix $*: no refusal"
-  bench_wine "$probe" expect-pixels 6 || scn_fail "Trevix $*: not the default settings"
-  bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
-  bench_wait "$pid" 10 || scn_fail "Trevix $* did not end cleanly (exit $?)"
-  new_logon
+  testbed_wine_bg Trevix.exe "$@"
+  pid=$TESTBED_BG_PID
+  testbed_wine "$probe" message-naming 'C:\mine' 'Obrantic\trv' || scn_fail "Trevix $*: no refusal"
+  testbed_wine "$probe" expect-pixels 6 || scn_fail "Trevix $*: not the default settings"
+  testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+  testbed_wait "$pid" 10 || scn_fail "Trevix $* did not end cleanly (exit $?)"
+  testbed_new_logon
 }
 
 refused_start -cf 'C:\mine'
-bench_wine "$probe" expect-cfgdir 'C:\cfgA' || scn_fail "-cf refused, yet CfgDir changed"
-listing "$mine" | diff "$BENCH_RUN/before.txt" - || scn_fail "-cf changed the folder"
+testbed_wine "$probe" expect-cfgdir 'C:\cfgA' || scn_fail "-cf refused, yet CfgDir changed"
+listing "$mine" | diff "$TESTBED_RUN/before.txt" - || scn_fail "-cf changed the folder"
 
-bench_wine "$probe" set-cfgdir 'C:\mine' || scn_fail "cannot set CfgDir"
+testbed_wine "$probe" set-cfgdir 'C:\mine' || scn_fail "cannot set CfgDir"
 refused_start
-bench_wine "$probe" expect-cfgdir 'C:\mine' || scn_fail "CfgDir refused, yet changed"
-listing "$mine" | diff "$BENCH_RUN/before.txt" - || scn_fail "CfgDir changed the folder"
+testbed_wine "$probe" expect-cfgdir 'C:\mine' || scn_fail "CfgDir refused, yet changed"
+listing "$mine" | diff "$TESTBED_RUN/before.txt" - || scn_fail "CfgDir changed the folder"
 [ ! -e "$mine/settings.cfg" ] || scn_fail "settings.cfg written into the refused folder"
 scn_pass

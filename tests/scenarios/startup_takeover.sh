@@ -6,29 +6,28 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis"
+scn_start
 probe="$(scn_program scn_startup_probe)"
 
-bench_wine "$probe" prepare-settings default 7 'C:\one' || scn_fail "no settings file"
-bench_wine "$probe" prepare-settings 'C:\cfgB' 8 || scn_fail "no settings file"
-bench_wine_bg Trevix.exe
-first=$BENCH_BG_PID
-bench_wine "$probe" expect-pixels 7 || scn_fail "first start"
+testbed_wine "$probe" prepare-settings default 7 'C:\one' || scn_fail "no settings file"
+testbed_wine "$probe" prepare-settings 'C:\cfgB' 8 || scn_fail "no settings file"
+testbed_wine_bg Trevix.exe
+first=$TESTBED_BG_PID
+testbed_wine "$probe" expect-pixels 7 || scn_fail "first start"
 
-bench_wine_bg "$probe" hold
-holder=$BENCH_BG_PID
-bench_wine "$probe" mark-block || scn_fail "cannot mark the block"
-bench_wine "$probe" kill-control || scn_fail "cannot end the first program"
-bench_wait "$first" 10
+testbed_wine_bg "$probe" hold
+holder=$TESTBED_BG_PID
+testbed_wine "$probe" mark-block || scn_fail "cannot mark the block"
+testbed_wine "$probe" kill-control || scn_fail "cannot end the first program"
+testbed_wait "$first" 10
 
-bench_wine_bg Trevix.exe -cf 'C:\cfgB'
-second=$BENCH_BG_PID
-bench_wine "$probe" expect-marks || scn_fail "the block was not taken over as it was"
-bench_wine "$probe" expect-pixels 7 || scn_fail "-cf was honoured on a takeover"
+testbed_wine_bg Trevix.exe -cf 'C:\cfgB'
+second=$TESTBED_BG_PID
+testbed_wine "$probe" expect-marks || scn_fail "the block was not taken over as it was"
+testbed_wine "$probe" expect-pixels 7 || scn_fail "-cf was honoured on a takeover"
 
-bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
-bench_wait "$second" 10 || scn_fail "the second program did not end cleanly (exit $?)"
-bench_wine "$probe" release
-bench_wait "$holder" 10 || scn_fail "the holder did not end"
+testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+testbed_wait "$second" 10 || scn_fail "the second program did not end cleanly (exit $?)"
+testbed_wine "$probe" release
+testbed_wait "$holder" 10 || scn_fail "the holder did not end"
 scn_pass

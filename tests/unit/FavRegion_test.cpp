@@ -50,8 +50,8 @@ class Region {
   size_t pos_;
 };
 
-// The menu the scenarios use: a folder, a submenu with an entry, a
-// separator, the closing entry.
+// A small menu: a folder, a submenu with an entry, a separator, the closing
+// entry.
 struct Sample {
   Region r;
   uint32_t docs, inner, sep;

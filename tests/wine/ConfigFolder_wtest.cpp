@@ -10,13 +10,6 @@
 #include "Dialog.h"
 #include "wtest.h"
 
-// Holds a returned string for the check (WCHECK_STR keeps only the pointer).
-#define WCHECK_STRING(a, b)      \
-  do {                           \
-    std::string held_ = (a);     \
-    WCHECK_STR(held_.c_str(), b); \
-  } while (0)
-
 namespace {
 
 bool IsFolder(const std::string& path) {
@@ -82,11 +75,11 @@ HRESULT WINAPI FakeGetFolderPath(HWND, int csidl, HANDLE, DWORD, LPSTR out) {
 
 WTEST(ConfigFolder, RegistryValueRoundTrip) {
   WCHECK(FindSHGetFolderPath() != nullptr);
-  WCHECK_STRING(ProfileSettingsKey(), "Software\\Obrantic\\ConfigFolder_wtest\\Settings");
+  WCHECK_STR(ProfileSettingsKey(), "Software\\Obrantic\\ConfigFolder_wtest\\Settings");
   ClearCfgDir();
-  WCHECK_STRING(ReadCfgDir(), "");
+  WCHECK_STR(ReadCfgDir(), "");
   WCHECK(WriteCfgDir("C:\\some where\\cfg"));
-  WCHECK_STRING(ReadCfgDir(), "C:\\some where\\cfg");
+  WCHECK_STR(ReadCfgDir(), "C:\\some where\\cfg");
   ClearCfgDir();
 }
 
@@ -268,7 +261,7 @@ WTEST(ConfigFolder, OnlyAnEmptyOrOwnFolderBecomesTheRoot) {
       WCHECK_STR(choice.path.c_str(), (c.accepted ? folder : expectedDefault).c_str());
       WCHECK_STR(choice.passedOver.c_str(), c.accepted ? "" : folder.c_str());
       WCHECK(choice.why == (c.accepted ? FolderPassedOver::kNone : FolderPassedOver::kRefused));
-      WCHECK_STRING(Listing(folder), before.c_str());
+      WCHECK_STR(Listing(folder), before.c_str());
       // The note names both folders; the box only comes for a refusal.
       std::string note = ConfigFolderNote(choice), box = ConfigFolderRefusal(choice);
       WCHECK_EQ(note.empty(), c.accepted);
@@ -277,7 +270,7 @@ WTEST(ConfigFolder, OnlyAnEmptyOrOwnFolderBecomesTheRoot) {
         WCHECK(note.find(folder) != std::string::npos && note.find(choice.path) != std::string::npos);
         WCHECK(box.find(folder) != std::string::npos && box.find(choice.path) != std::string::npos);
       }
-      if (fromRegistry) WCHECK_STRING(ReadCfgDir(), folder.c_str());
+      if (fromRegistry) WCHECK_STR(ReadCfgDir(), folder.c_str());
       ClearCfgDir();
       RemoveTree(folder);
     }
@@ -323,7 +316,7 @@ WTEST(ConfigFolder, AnUnreachableFolderIsPassedOverForThisRun) {
     std::string note = ConfigFolderNote(choice);
     WCHECK(note.find(asked) != std::string::npos && note.find(expectedDefault) != std::string::npos);
     WCHECK(ConfigFolderRefusal(choice).empty());
-    if (fromRegistry) WCHECK_STRING(ReadCfgDir(), gone.c_str());
+    if (fromRegistry) WCHECK_STR(ReadCfgDir(), gone.c_str());
     ClearCfgDir();
   }
   RemoveTree(SystemFolder(CSIDL_APPDATA) + "\\Obrantic");

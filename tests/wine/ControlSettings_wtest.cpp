@@ -87,7 +87,7 @@ WTEST(ControlSettings, AFileThatCouldNotBeReadIsNeverSavedOver) {
   Hide(w);
   SendMessageA(w.dlg.hwnd(), WM_QUERYENDSESSION, 0, 0);
   WCHECK(!w.dlg.SaveSettings());
-  WCHECK_STRING(wtest::ReadWhole(cfg), Settings(7));
+  WCHECK_STR(wtest::ReadWhole(cfg), Settings(7));
   WCHECK(!wtest::Exists(cfg + ".tmp"));
 
   // Still held when the window shows: the status line says so, what was set
@@ -96,20 +96,20 @@ WTEST(ControlSettings, AFileThatCouldNotBeReadIsNeverSavedOver) {
   w.block->nPixelsLeft = 5;
   Show(w);
   WCHECK(w.dlg.SettingsUnreadable());
-  WCHECK_STRING(w.Status(), S(IDS_SETTINGS_UNREADABLE));
+  WCHECK_STR(w.Status(), S(IDS_SETTINGS_UNREADABLE));
   SendMessageA(w.dlg.hwnd(), WM_COMMAND, trv::CMD_FROM_HOOK, 3);  // another tab
   PumpFor(0);
-  WCHECK_STRING(w.Status(), S(IDS_SETTINGS_UNREADABLE));
+  WCHECK_STR(w.Status(), S(IDS_SETTINGS_UNREADABLE));
   WCHECK_EQ(w.block->nPixelsLeft, 5);
   holder.Release();
   Hide(w);
-  WCHECK_STRING(wtest::ReadWhole(cfg), Settings(7));
+  WCHECK_STR(wtest::ReadWhole(cfg), Settings(7));
 
   // Readable at the next show: loaded, and saved from then on.
   Show(w);
   WCHECK(!w.dlg.SettingsUnreadable());
   WCHECK_EQ(w.block->nPixelsLeft, 7);
-  WCHECK_STRING(w.Status(), S(IDS_SETTINGS_READ_LATE));
+  WCHECK_STR(w.Status(), S(IDS_SETTINGS_READ_LATE));
   w.block->nPixelsLeft = 9;
   Hide(w);
   WCHECK(wtest::ReadWhole(cfg).find("\r\nnPixelsLeft = 9\r\n") != std::string::npos);
@@ -121,7 +121,7 @@ WTEST(ControlSettings, AFailedSaveIsReported) {
   std::string cfg = w.cfg.Path("settings.cfg");
   SetFileAttributesA(cfg.c_str(), FILE_ATTRIBUTE_READONLY);
   WCHECK(!w.dlg.SaveSettings());
-  WCHECK_STRING(w.Status(), S(IDS_SETTINGS_NOT_SAVED));
+  WCHECK_STR(w.Status(), S(IDS_SETTINGS_NOT_SAVED));
   SetFileAttributesA(cfg.c_str(), FILE_ATTRIBUTE_NORMAL);
   WCHECK(w.dlg.SaveSettings());
 }
@@ -151,23 +151,23 @@ WTEST(ControlSettings, AnUnreachableFolderStaysInCfgDir) {
     CTrevixDlg dlg;
     WCHECK(dlg.Create(nullptr));
     std::string inUse = dlg.ConfigFolder();
-    WCHECK_STRING(inUse, standIn);
+    WCHECK_STR(inUse, standIn);
     WCHECK_EQ(block->nPixelsLeft, 3);
     std::string note = dlg.FolderNote();
     WCHECK(note.find(gone) != std::string::npos && note.find(inUse) != std::string::npos);
-    WCHECK_STRING(ItemText(dlg.hwnd(), IDC_STATUS_LINE), note);
+    WCHECK_STR(ItemText(dlg.hwnd(), IDC_STATUS_LINE), note);
 
     block->nPixelsLeft = 4;
     SendMessageA(dlg.hwnd(), WM_COMMAND, IDC_HIDE_BUTTON, 0);
     WCHECK(wtest::ReadWhole(inUse + "\\settings.cfg").find("nPixelsLeft = 4") != std::string::npos);
-    WCHECK_STRING(ReadCfgDir(), gone);
+    WCHECK_STR(ReadCfgDir(), gone);
 
     // Choosing a folder is the user's word: CfgDir follows it.
     wtest::ScratchFolder chosen("chosen");
     dlg.SetConfigFolder(chosen.Root());
     WCHECK(dlg.FolderNote().empty());
     WCHECK(dlg.SaveSettings());
-    WCHECK_STRING(ReadCfgDir(), chosen.Root());
+    WCHECK_STR(ReadCfgDir(), chosen.Root());
     dlg.Destroy();
   }
   DeleteFileA((standIn + "\\settings.cfg").c_str());

@@ -31,12 +31,6 @@ using wtest::Click;
 using wtest::ItemText;
 using wtest::ModalDriver;
 
-#define WCHECK_STRING(a, b)                       \
-  do {                                            \
-    std::string held_a_ = (a), held_b_ = (b);     \
-    WCHECK_STR(held_a_.c_str(), held_b_.c_str()); \
-  } while (0)
-
 namespace favpage {
 
 constexpr DWORD kReloadLimitMs = 5000;

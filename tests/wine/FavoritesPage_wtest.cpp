@@ -9,12 +9,12 @@ using namespace favpage;
 
 WTEST(FavoritesPage, InitSettlesTheFolderLoadsAndDescribesTheFirstFavourite) {
   ControlWindow w(FillSample);
-  WCHECK_STRING(w.dlg.ConfigFolder(), w.cfg.Root());
+  WCHECK_STR(w.dlg.ConfigFolder(), w.cfg.Root());
   WCHECK_EQ(w.block->nMaxRecent, 7);
-  WCHECK_STRING(w.TopLevel(), "Alpha|---|Sub|Docs");
-  WCHECK_STRING(w.SelectedLabel(), "Alpha");
-  WCHECK_STRING(w.Description(), "Alpha\r\n" + S(IDS_DESC_TEXT) + "\r\nC:\\alpha");
-  WCHECK_STRING(w.Status(), S(IDS_STATUS_READY));
+  WCHECK_STR(w.TopLevel(), "Alpha|---|Sub|Docs");
+  WCHECK_STR(w.SelectedLabel(), "Alpha");
+  WCHECK_STR(w.Description(), "Alpha\r\n" + S(IDS_DESC_TEXT) + "\r\nC:\\alpha");
+  WCHECK_STR(w.Status(), S(IDS_STATUS_READY));
   WCHECK(w.MenuHolds("C:\\alpha"));
   WCHECK(w.tree().Watching());
   // The images follow the kinds; they come with the window's first show.
@@ -41,7 +41,7 @@ WTEST(FavoritesPage, DescriptionAndCommandsFollowTheSelection) {
   };
   for (const Case& c : cases) {
     w.Select(c.label);
-    WCHECK_STRING(w.Description(), c.description);
+    WCHECK_STR(w.Description(), c.description);
     WCHECK_EQ(w.Enabled(IDC_FAV_EDIT), c.edit);
     WCHECK_EQ(w.Enabled(IDC_FAV_RENAME), c.rename);
     WCHECK(w.Enabled(IDC_FAV_DELETE));
@@ -51,10 +51,10 @@ WTEST(FavoritesPage, DescriptionAndCommandsFollowTheSelection) {
   w.Select("Alpha");
   w.cfg.MakeFile("Docs.lnk", "not a shortcut any more");
   w.Select("Docs");
-  WCHECK_STRING(w.Description(), "Docs\r\n" + S(IDS_DESC_FOLDER) + "\r\n" + S(IDS_DESC_UNREADABLE));
+  WCHECK_STR(w.Description(), "Docs\r\n" + S(IDS_DESC_FOLDER) + "\r\n" + S(IDS_DESC_UNREADABLE));
 
   TreeView_SelectItem(w.treeWnd(), nullptr);
-  WCHECK_STRING(w.Description(), "");
+  WCHECK_STR(w.Description(), "");
   for (int id : {IDC_FAV_EDIT, IDC_FAV_RENAME, IDC_FAV_DELETE}) WCHECK(!w.Enabled(id));
   WCHECK(w.Enabled(IDC_FAV_DELETE_ALL));
   WCHECK(w.Enabled(IDC_FAV_ADD));
@@ -62,8 +62,8 @@ WTEST(FavoritesPage, DescriptionAndCommandsFollowTheSelection) {
 
 WTEST(FavoritesPage, AnEmptyStoreOffersOnlyToAdd) {
   ControlWindow w;
-  WCHECK_STRING(w.TopLevel(), "");
-  WCHECK_STRING(w.Description(), "");
+  WCHECK_STR(w.TopLevel(), "");
+  WCHECK_STR(w.Description(), "");
   for (int id : {IDC_FAV_EDIT, IDC_FAV_RENAME, IDC_FAV_DELETE, IDC_FAV_DELETE_ALL})
     WCHECK(!w.Enabled(id));
   for (int id : {IDC_FAV_ADD, IDC_FAV_NEW_SUBMENU, IDC_FAV_NEW_SEPARATOR, IDC_FAV_SHOW_MENU,
@@ -75,20 +75,20 @@ WTEST(FavoritesPage, SeparatorSubmenuRenameAndDelete) {
   ControlWindow w(FillSample);
   w.Select("Alpha");
   w.Command(IDC_FAV_NEW_SEPARATOR);
-  WCHECK_STRING(w.Status(), S(IDS_STATUS_ADDED));
-  WCHECK_STRING(w.TopLevel(), "Alpha|---|---|Sub|Docs");
+  WCHECK_STR(w.Status(), S(IDS_STATUS_ADDED));
+  WCHECK_STR(w.TopLevel(), "Alpha|---|---|Sub|Docs");
   WCHECK(wtest::Exists(w.cfg.Path("---.QZ01")) && wtest::Exists(w.cfg.Path("---.QZ02")));
 
   // A new submenu is named at once.
   w.Command(IDC_FAV_NEW_SUBMENU);
   HWND edit = TreeView_GetEditControl(w.treeWnd());
   WCHECK(edit != nullptr);
-  WCHECK_STRING(w.Status(), S(IDS_STATUS_ADDED));
+  WCHECK_STR(w.Status(), S(IDS_STATUS_ADDED));
   SetWindowTextA(edit, "Projects");
   TreeView_EndEditLabelNow(w.treeWnd(), FALSE);
-  WCHECK_STRING(w.TopLevel(), "Alpha|---|Projects|---|Sub|Docs");
+  WCHECK_STR(w.TopLevel(), "Alpha|---|Projects|---|Sub|Docs");
   WCHECK(wtest::Exists(w.cfg.Path("Projects.QZ02")));
-  WCHECK_STRING(w.Status(), S(IDS_STATUS_READY));
+  WCHECK_STR(w.Status(), S(IDS_STATUS_READY));
 
   // Rename with the button; a colon is stored encoded.
   w.Select("Alpha");
@@ -98,8 +98,8 @@ WTEST(FavoritesPage, SeparatorSubmenuRenameAndDelete) {
   SetWindowTextA(edit, "Alpha: 2");
   TreeView_EndEditLabelNow(w.treeWnd(), FALSE);
   WCHECK(wtest::Exists(w.cfg.Path("Alpha%3A 2.QZ00")));
-  WCHECK_STRING(w.SelectedLabel(), "Alpha: 2");
-  WCHECK_STRING(w.Description(), "Alpha: 2\r\n" + S(IDS_DESC_TEXT) + "\r\nC:\\alpha");
+  WCHECK_STR(w.SelectedLabel(), "Alpha: 2");
+  WCHECK_STR(w.Description(), "Alpha: 2\r\n" + S(IDS_DESC_TEXT) + "\r\nC:\\alpha");
 
   // A name the file system refuses is reported and changes nothing.
   std::string told;
@@ -111,8 +111,8 @@ WTEST(FavoritesPage, SeparatorSubmenuRenameAndDelete) {
     SetWindowTextA(e, "a<b");
     TreeView_EndEditLabelNow(w.treeWnd(), FALSE);
   }));
-  WCHECK_STRING(told, S(IDS_RENAME_FAILED));
-  WCHECK_STRING(w.SelectedLabel(), "Alpha: 2");
+  WCHECK_STR(told, S(IDS_RENAME_FAILED));
+  WCHECK_STR(w.SelectedLabel(), "Alpha: 2");
 
   // Separators keep their label; Return starts editing others.
   WCHECK(TreeView_EditLabel(w.treeWnd(), w.Find("---")) == nullptr);
@@ -125,12 +125,12 @@ WTEST(FavoritesPage, SeparatorSubmenuRenameAndDelete) {
   w.Select("Projects");
   SendMessageA(w.treeWnd(), WM_KEYDOWN, VK_DELETE, 0);
   WCHECK(!wtest::Exists(w.cfg.Path("Projects.QZ02")));
-  WCHECK_STRING(w.Status(), S(IDS_STATUS_DELETED));
+  WCHECK_STR(w.Status(), S(IDS_STATUS_DELETED));
   w.Select("Sub");
   w.Command(IDC_FAV_DELETE);
   WCHECK(!wtest::Exists(w.cfg.Path("Sub.QZ04")));
   WCHECK(w.Find("Inner") == nullptr);
-  WCHECK_STRING(w.TopLevel(), "Alpha: 2|---|---|Docs");
+  WCHECK_STR(w.TopLevel(), "Alpha: 2|---|---|Docs");
 }
 
 WTEST(FavoritesPage, AddAndEditThroughTheItemDialog) {
@@ -141,32 +141,32 @@ WTEST(FavoritesPage, AddAndEditThroughTheItemDialog) {
   w.Select("Alpha");
   WCHECK(Drive(ItemDialogSteps(dialog, "Notes", file.c_str(), IDOK),
                [&] { w.Command(IDC_FAV_ADD); }));
-  WCHECK_STRING(w.Status(), S(IDS_STATUS_ADDED));
-  WCHECK_STRING(w.TopLevel(), "Alpha|Notes|---|Sub|Docs");
-  WCHECK_STRING(w.SelectedLabel(), "Notes");
-  WCHECK_STRING(w.Description(), "Notes\r\n" + S(IDS_DESC_FILE) + "\r\n" + file);
+  WCHECK_STR(w.Status(), S(IDS_STATUS_ADDED));
+  WCHECK_STR(w.TopLevel(), "Alpha|Notes|---|Sub|Docs");
+  WCHECK_STR(w.SelectedLabel(), "Notes");
+  WCHECK_STR(w.Description(), "Notes\r\n" + S(IDS_DESC_FILE) + "\r\n" + file);
 
   // Cancelled, from the button and from the Insert key.
   WCHECK(Drive(ItemDialogSteps(dialog, "X", "Y", IDCANCEL), [&] { w.Command(IDC_FAV_ADD); }));
-  WCHECK_STRING(w.Status(), S(IDS_STATUS_NOT_ADDED));
+  WCHECK_STR(w.Status(), S(IDS_STATUS_NOT_ADDED));
   WCHECK(Drive(ItemDialogSteps(dialog, "X", "Y", IDCANCEL),
                [&] { SendMessageA(w.treeWnd(), WM_KEYDOWN, VK_INSERT, 0); }));
-  WCHECK_STRING(w.TopLevel(), "Alpha|Notes|---|Sub|Docs");
+  WCHECK_STR(w.TopLevel(), "Alpha|Notes|---|Sub|Docs");
 
   // Edit: the dialog shows the favourite; a target that does not exist makes a text favourite.
   std::string shown;
   WCHECK(Drive(ItemDialogSteps(dialog, "Gone", "C:\\gone\\for good", IDOK, &shown),
                [&] { w.Command(IDC_FAV_EDIT); }));
-  WCHECK_STRING(shown, "Notes|" + file);
+  WCHECK_STR(shown, "Notes|" + file);
   WCHECK(!wtest::Exists(w.cfg.Path("Notes.lnk")));
-  WCHECK_STRING(wtest::ReadWhole(w.cfg.Path("Gone.QZ01")), "C:\\gone\\for good");
-  WCHECK_STRING(w.Description(), "Gone\r\n" + S(IDS_DESC_TEXT) + "\r\nC:\\gone\\for good");
+  WCHECK_STR(wtest::ReadWhole(w.cfg.Path("Gone.QZ01")), "C:\\gone\\for good");
+  WCHECK_STR(w.Description(), "Gone\r\n" + S(IDS_DESC_TEXT) + "\r\nC:\\gone\\for good");
 
   // A double click edits too; a text favourite shows its text.
   NMHDR click = {w.treeWnd(), IDC_FAV_TREE, (UINT)NM_DBLCLK};
   WCHECK(Drive(ItemDialogSteps(dialog, nullptr, nullptr, IDCANCEL, &shown),
                [&] { SendMessageA(w.pageWnd(), WM_NOTIFY, IDC_FAV_TREE, (LPARAM)&click); }));
-  WCHECK_STRING(shown, "Gone|C:\\gone\\for good");
+  WCHECK_STR(shown, "Gone|C:\\gone\\for good");
 }
 
 WTEST(FavoritesPage, DeleteAllAsksFirst) {
@@ -176,17 +176,17 @@ WTEST(FavoritesPage, DeleteAllAsksFirst) {
   std::vector<ModalDriver::Step> no;
   AnswerMessageBox(no, box, IDNO, &told);
   WCHECK(Drive(no, [&] { w.Command(IDC_FAV_DELETE_ALL); }));
-  WCHECK_STRING(told, S(IDS_CONFIRM_DELETE_ALL));
-  WCHECK_STRING(w.TopLevel(), "Alpha|---|Sub|Docs");
+  WCHECK_STR(told, S(IDS_CONFIRM_DELETE_ALL));
+  WCHECK_STR(w.TopLevel(), "Alpha|---|Sub|Docs");
 
   std::vector<ModalDriver::Step> yes;
   AnswerMessageBox(yes, box, IDYES, nullptr);
   WCHECK(Drive(yes, [&] { w.Command(IDC_FAV_DELETE_ALL); }));
-  WCHECK_STRING(w.TopLevel(), "");
+  WCHECK_STR(w.TopLevel(), "");
   WCHECK(wtest::Exists(w.cfg.Path("settings.cfg")));
   WCHECK(!wtest::Exists(w.cfg.Path("Sub.QZ02")));
-  WCHECK_STRING(w.Status(), S(IDS_STATUS_DELETED));
-  WCHECK_STRING(w.Description(), "");
+  WCHECK_STR(w.Status(), S(IDS_STATUS_DELETED));
+  WCHECK_STR(w.Description(), "");
   WCHECK(!w.Enabled(IDC_FAV_DELETE_ALL));
 }
 
@@ -208,7 +208,7 @@ WTEST(FavoritesPage, UpdateLinksPassesTheChosenMode) {
                 WaitGone(dialog)},
                [&] { w.Command(IDC_FAV_UPDATE_LINKS); }));
   WCHECK(!wtest::Exists(w.cfg.Path("Dead.lnk")));
-  WCHECK_STRING(wtest::ReadWhole(w.cfg.Path("Dead.QZ04")), w.targets.Path("gone"));
+  WCHECK_STR(wtest::ReadWhole(w.cfg.Path("Dead.QZ04")), w.targets.Path("gone"));
   WCHECK(w.Find("Dead") != nullptr);
 }
 
@@ -227,7 +227,7 @@ WTEST(FavoritesPage, ShowMenuOpensTheChosenTargetWithItsParameters) {
                 }},
                [&] { w.Command(IDC_FAV_SHOW_MENU); }));
   WCHECK(PumpUntil([&] { return wtest::Exists(ran); }, 10000));
-  WCHECK_STRING(w.Status(), S(IDS_STATUS_READY));
+  WCHECK_STR(w.Status(), S(IDS_STATUS_READY));
 }
 
 WTEST(FavoritesPage, AChangeFromOutsideReloadsOnceAndRecompiles) {
@@ -270,23 +270,23 @@ WTEST(FavoritesPage, FailuresSaySoWithTheStoresReason) {
   std::vector<ModalDriver::Step> add = ItemDialogSteps(dialog, "a<b", "C:\\nowhere", IDOK);
   AnswerMessageBox(add, box, IDOK, &told);
   WCHECK(Drive(add, [&] { w.Command(IDC_FAV_ADD); }));
-  WCHECK_STRING(told, S(IDS_ADD_FAILED) + "\n\n" + S(IDS_STORE_FILE_REFUSED));
-  WCHECK_STRING(w.Status(), S(IDS_STATUS_NOT_ADDED));
-  WCHECK_STRING(w.TopLevel(), "Alpha|---|Sub|Docs");
+  WCHECK_STR(told, S(IDS_ADD_FAILED) + "\n\n" + S(IDS_STORE_FILE_REFUSED));
+  WCHECK_STR(w.Status(), S(IDS_STATUS_NOT_ADDED));
+  WCHECK_STR(w.TopLevel(), "Alpha|---|Sub|Docs");
 
   told.clear();
   w.Select("Alpha");
   std::vector<ModalDriver::Step> edit = ItemDialogSteps(dialog, "Al|pha", "C:\\other", IDOK);
   AnswerMessageBox(edit, box, IDOK, &told);
   WCHECK(Drive(edit, [&] { w.Command(IDC_FAV_EDIT); }));
-  WCHECK_STRING(told, S(IDS_EDIT_FAILED) + "\n\n" + S(IDS_STORE_FILE_REFUSED));
-  WCHECK_STRING(w.Status(), S(IDS_STATUS_NOT_CHANGED));
-  WCHECK_STRING(wtest::ReadWhole(w.cfg.Path("Alpha.QZ00")), "C:\\alpha");
-  WCHECK_STRING(w.TopLevel(), "Alpha|---|Sub|Docs");
+  WCHECK_STR(told, S(IDS_EDIT_FAILED) + "\n\n" + S(IDS_STORE_FILE_REFUSED));
+  WCHECK_STR(w.Status(), S(IDS_STATUS_NOT_CHANGED));
+  WCHECK_STR(wtest::ReadWhole(w.cfg.Path("Alpha.QZ00")), "C:\\alpha");
+  WCHECK_STR(w.TopLevel(), "Alpha|---|Sub|Docs");
 
   WCHECK(Drive(ItemDialogSteps(dialog, "Alpha", "C:\\beta", IDOK), [&] { w.Command(IDC_FAV_EDIT); }));
-  WCHECK_STRING(w.Status(), S(IDS_STATUS_CHANGED));
-  WCHECK_STRING(wtest::ReadWhole(w.cfg.Path("Alpha.QZ00")), "C:\\beta");
+  WCHECK_STR(w.Status(), S(IDS_STATUS_CHANGED));
+  WCHECK_STR(wtest::ReadWhole(w.cfg.Path("Alpha.QZ00")), "C:\\beta");
 }
 
 // Confirming the edit dialog as it was opened changes nothing on disk: not a
@@ -308,13 +308,13 @@ WTEST(FavoritesPage, ConfirmingAnEditUnchangedChangesNothing) {
     WCHECK(Drive(ItemDialogSteps(dialog, nullptr, nullptr, IDOK, &shown),
                  [&] { w.Command(IDC_FAV_EDIT); }));
     WCHECK(wtest::ReadWhole(path) == before);
-    WCHECK_STRING(w.Status(), S(IDS_STATUS_NOT_CHANGED));
+    WCHECK_STR(w.Status(), S(IDS_STATUS_NOT_CHANGED));
   }
-  WCHECK_STRING(shown, "Rich|" + w.targets.Path("docs"));
-  WCHECK_STRING(wtest::LinkDetails(w.cfg.Path("Rich.lnk")),
+  WCHECK_STR(shown, "Rich|" + w.targets.Path("docs"));
+  WCHECK_STR(wtest::LinkDetails(w.cfg.Path("Rich.lnk")),
                 w.targets.Path("docs") + "|-v --x|" + w.targets.Root() +
                     "|C:\\windows\\notepad.exe,2");
-  WCHECK_STRING(w.TopLevel(), "Long|Rich");
+  WCHECK_STR(w.TopLevel(), "Long|Rich");
 }
 
 // While the edit dialog is open, the favourite it edits stays in the tree:
@@ -345,12 +345,12 @@ WTEST(FavoritesPage, ReloadsAndRequestsWaitForTheEditDialog) {
       WaitGone(dialog)};
   AnswerMessageBox(steps, box, IDOK, &told);
   WCHECK(Drive(steps, [&] { w.Command(IDC_FAV_EDIT); }));
-  WCHECK_STRING(told, S(IDS_EDIT_FAILED) + "\n\n" + S(IDS_STORE_FILE_REFUSED));
+  WCHECK_STR(told, S(IDS_EDIT_FAILED) + "\n\n" + S(IDS_STORE_FILE_REFUSED));
   WCHECK(PumpUntil([&] { return w.Find("Zed") && w.Find("Beta"); }, kReloadLimitMs));
-  WCHECK_STRING(wtest::ReadWhole(w.cfg.Path("Beta.QZ00")), "C:\\alpha");
+  WCHECK_STR(wtest::ReadWhole(w.cfg.Path("Beta.QZ00")), "C:\\alpha");
   WCHECK(!wtest::Exists(w.cfg.Path("Alpha.QZ00")));
   WCHECK(w.Find("Alpha") == nullptr);
-  WCHECK_STRING(w.TopLevel(), "Beta|---|Sub|Docs|Zed");
+  WCHECK_STR(w.TopLevel(), "Beta|---|Sub|Docs|Zed");
 }
 
 // The status line speaks of the tab in front: the favourites hint goes with
@@ -367,12 +367,12 @@ WTEST(FavoritesPage, TheStatusLineSpeaksOfTheTabInFront) {
                         IDS_STATUS_KEYS_TAB, IDS_STATUS_EXCEPTIONS_TAB};
   for (int tab : {2, 3, 4, 5, 1}) {
     showTab(tab);
-    WCHECK_STRING(w.Status(), S(texts[tab - 1]));
+    WCHECK_STR(w.Status(), S(texts[tab - 1]));
   }
   showTab(2);
   w.PostFavoriteRequest(true, "Zed", w.targets.MakeFolder("zed"));
   WCHECK(PumpUntil([&] { return w.Find("Zed") != nullptr; }, kReloadLimitMs));
-  WCHECK_STRING(w.Status(), S(IDS_STATUS_SETTINGS_TAB));
+  WCHECK_STR(w.Status(), S(IDS_STATUS_SETTINGS_TAB));
   showTab(1);
-  WCHECK_STRING(w.Status(), S(IDS_STATUS_READY));
+  WCHECK_STR(w.Status(), S(IDS_STATUS_READY));
 }

@@ -66,24 +66,24 @@ WTEST(FavoritesPage, SwitchingToAnEmptyFolderOffersTheCopy) {
   std::string told;
 
   WCHECK(ChooseRoot(w, copied.Root(), IDYES, &told));
-  WCHECK_STRING(told, S(IDS_ROOT_COPY_QUESTION));
-  WCHECK_STRING(w.dlg.ConfigFolder(), copied.Root());
-  WCHECK_STRING(w.tree().root(), copied.Root());
-  WCHECK_STRING(ReadCfgDir(), copied.Root());
+  WCHECK_STR(told, S(IDS_ROOT_COPY_QUESTION));
+  WCHECK_STR(w.dlg.ConfigFolder(), copied.Root());
+  WCHECK_STR(w.tree().root(), copied.Root());
+  WCHECK_STR(ReadCfgDir(), copied.Root());
   WCHECK(wtest::Exists(copied.Path("settings.cfg")));
-  WCHECK_STRING(wtest::ReadWhole(copied.Path("Sub.QZ02\\Inner.QZ00")), "C:\\inner");
-  WCHECK_STRING(w.TopLevel(), "Alpha|---|Sub|Docs");
+  WCHECK_STR(wtest::ReadWhole(copied.Path("Sub.QZ02\\Inner.QZ00")), "C:\\inner");
+  WCHECK_STR(w.TopLevel(), "Alpha|---|Sub|Docs");
   WCHECK(w.tree().Watching());
   // The old folder stays as it was.
   WCHECK(wtest::Exists(w.cfg.Path("Alpha.QZ00")));
 
   // Answered No: an empty store, with the settings written there.
   WCHECK(ChooseRoot(w, fresh.Root(), IDNO, &told));
-  WCHECK_STRING(told, S(IDS_ROOT_COPY_QUESTION));
-  WCHECK_STRING(w.dlg.ConfigFolder(), fresh.Root());
-  WCHECK_STRING(w.TopLevel(), "");
+  WCHECK_STR(told, S(IDS_ROOT_COPY_QUESTION));
+  WCHECK_STR(w.dlg.ConfigFolder(), fresh.Root());
+  WCHECK_STR(w.TopLevel(), "");
   WCHECK(wtest::Exists(fresh.Path("settings.cfg")));
-  WCHECK_STRING(w.Description(), "");
+  WCHECK_STR(w.Description(), "");
 }
 
 WTEST(FavoritesPage, SwitchingToAConfigurationFolderOrRefusingAnyOther) {
@@ -99,32 +99,32 @@ WTEST(FavoritesPage, SwitchingToAConfigurationFolderOrRefusingAnyOther) {
 
   // Not a configuration folder: refused, nothing changes.
   WCHECK(ChooseRoot(w, other.Root(), IDOK, &told));
-  WCHECK_STRING(told, S(IDS_ROOT_REFUSED));
-  WCHECK_STRING(w.dlg.ConfigFolder(), w.cfg.Root());
-  WCHECK_STRING(w.TopLevel(), "Alpha|---|Sub|Docs");
+  WCHECK_STR(told, S(IDS_ROOT_REFUSED));
+  WCHECK_STR(w.dlg.ConfigFolder(), w.cfg.Root());
+  WCHECK_STR(w.TopLevel(), "Alpha|---|Sub|Docs");
 
   // Cancelled, or the folder in use (even before its settings were first
   // saved): nothing asked, nothing changes.
   WCHECK(ChooseRoot(w, "", IDOK, &told));
-  WCHECK_STRING(told, "");
-  WCHECK_STRING(w.dlg.ConfigFolder(), w.cfg.Root());
+  WCHECK_STR(told, "");
+  WCHECK_STR(w.dlg.ConfigFolder(), w.cfg.Root());
   DeleteFileA(w.cfg.Path("settings.cfg").c_str());
   WCHECK(ChooseRoot(w, w.cfg.Root(), IDOK, &told));
-  WCHECK_STRING(told, "");
-  WCHECK_STRING(w.dlg.ConfigFolder(), w.cfg.Root());
+  WCHECK_STR(told, "");
+  WCHECK_STR(w.dlg.ConfigFolder(), w.cfg.Root());
   WCHECK(!wtest::Exists(w.cfg.Path("settings.cfg")));
 
   // A configuration folder: switched to without a question, its settings loaded.
   WCHECK(ChooseRoot(w, config.Root(), IDOK, &told));
-  WCHECK_STRING(told, "");
-  WCHECK_STRING(w.dlg.ConfigFolder(), config.Root());
+  WCHECK_STR(told, "");
+  WCHECK_STR(w.dlg.ConfigFolder(), config.Root());
   WCHECK_EQ(w.block->nMaxRecent, 5);
-  WCHECK_STRING(w.TopLevel(), "Other");
+  WCHECK_STR(w.TopLevel(), "Other");
 
   // Only a settings file: the copy is offered; its settings are the ones loaded.
   WCHECK(ChooseRoot(w, settingsOnly.Root(), IDNO, &told));
-  WCHECK_STRING(told, S(IDS_ROOT_COPY_QUESTION));
-  WCHECK_STRING(w.dlg.ConfigFolder(), settingsOnly.Root());
+  WCHECK_STR(told, S(IDS_ROOT_COPY_QUESTION));
+  WCHECK_STR(w.dlg.ConfigFolder(), settingsOnly.Root());
   WCHECK_EQ(w.block->nMaxRecent, 3);
-  WCHECK_STRING(w.TopLevel(), "");
+  WCHECK_STR(w.TopLevel(), "");
 }

@@ -10,13 +10,6 @@
 #include "MemoryTemplate.h"
 #include "wtest.h"
 
-// Holds a returned string for the check (WCHECK_STR keeps only the pointer).
-#define WCHECK_STRING(a, b)      \
-  do {                           \
-    std::string held_ = (a);     \
-    WCHECK_STR(held_.c_str(), b); \
-  } while (0)
-
 using framework::Dialog;
 using framework::MemoryTemplate;
 
@@ -94,8 +87,8 @@ WTEST(Framework, DataExchangeRoundTrip) {
   HWND h = d.hwnd();
   WCHECK(h != nullptr);
   // OnInit loaded the members into the controls.
-  WCHECK_STRING(ItemText(h, ID_NAME), "alpha");
-  WCHECK_STRING(ItemText(h, ID_COUNT), "7");
+  WCHECK_STR(ItemText(h, ID_NAME), "alpha");
+  WCHECK_STR(ItemText(h, ID_COUNT), "7");
   WCHECK_EQ(IsDlgButtonChecked(h, ID_FLAG), (UINT)BST_CHECKED);
   WCHECK_EQ(IsDlgButtonChecked(h, ID_RADIO2), (UINT)BST_CHECKED);
 
@@ -207,8 +200,8 @@ WTEST(Framework, ChildPagesInTabControl) {
   WCHECK(GetWindowLongA(h.page1.hwnd(), GWL_STYLE) & WS_CHILD);
   h.page2.name = "second";
   h.page2.UpdateData(false);
-  WCHECK_STRING(ItemText(h.page2.hwnd(), ID_NAME), "second");
-  WCHECK_STRING(ItemText(h.page1.hwnd(), ID_NAME), "alpha");
+  WCHECK_STR(ItemText(h.page2.hwnd(), ID_NAME), "second");
+  WCHECK_STR(ItemText(h.page1.hwnd(), ID_NAME), "alpha");
   // Destroying the host takes the pages' windows; the page objects remain.
   h.Destroy();
   WCHECK(h.page1.hwnd() == nullptr);

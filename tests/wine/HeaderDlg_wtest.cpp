@@ -1,4 +1,4 @@
-// The header panel as the Wine bench shows it (no HTML engine installed):
+// The header panel as the Wine test bed shows it (no HTML engine installed):
 // the page as plain text, from "info\info.htm" of the program folder when
 // there is one, else from the resource library's built-in page; the hide
 // button asks the control window to toggle the panel; the text follows the

@@ -21,13 +21,6 @@ using wtest::Click;
 using wtest::ItemText;
 using wtest::ModalDriver;
 
-// Holds a returned string for the check (WCHECK_STR keeps only the pointer).
-#define WCHECK_STRING(a, b)                  \
-  do {                                       \
-    std::string held_a_ = (a), held_b_ = (b); \
-    WCHECK_STR(held_a_.c_str(), held_b_.c_str()); \
-  } while (0)
-
 namespace {
 
 std::string Kind(UINT id) { return framework::LoadResString(id); }
@@ -91,9 +84,9 @@ bool IsDisplayNameOf(const std::string& name, const std::string& folder) {
 WTEST(ItemDlg, OpensEmptyWithMissingKindAndOkDisabled) {
   OpenItemDlg d;
   WCHECK(!d.OkEnabled());
-  WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(IDS_KIND_MISSING));
+  WCHECK_STR(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(IDS_KIND_MISSING));
   WCHECK(!Kind(IDS_KIND_MISSING).empty());
-  WCHECK_STRING(d.dlg.kindText, Kind(IDS_KIND_MISSING));
+  WCHECK_STR(d.dlg.kindText, Kind(IDS_KIND_MISSING));
   WCHECK(d.dlg.helpWindow == nullptr);
 }
 
@@ -113,12 +106,12 @@ WTEST(ItemDlg, OkFollowsBothTextsAndKindWaitsForChooser) {
     d.Type(IDC_ITEM_NAME, c.name);
     d.Type(IDC_ITEM_TARGET, c.target);
     WCHECK_EQ(d.OkEnabled(), c.ok);
-    WCHECK_STRING(d.dlg.name, c.name);
-    WCHECK_STRING(d.dlg.target, c.target);
+    WCHECK_STR(d.dlg.name, c.name);
+    WCHECK_STR(d.dlg.target, c.target);
   }
   // Typing an existing folder leaves the kind line as it was.
   d.Type(IDC_ITEM_TARGET, scratch.Root().c_str());
-  WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(IDS_KIND_MISSING));
+  WCHECK_STR(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(IDS_KIND_MISSING));
 
   // Enter or OK while the button is disabled keeps the dialog open.
   d.Type(IDC_ITEM_NAME, "");
@@ -144,11 +137,11 @@ WTEST(ItemDlg, PresetValuesAreShownWithTheirKind) {
   };
   for (const Case& c : cases) {
     OpenItemDlg d("My favourite", c.target);
-    WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_NAME), "My favourite");
-    WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_TARGET), c.target);
-    WCHECK_STRING(d.dlg.name, "My favourite");
-    WCHECK_STRING(d.dlg.target, c.target);
-    WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(c.kind));
+    WCHECK_STR(ItemText(d.hwnd(), IDC_ITEM_NAME), "My favourite");
+    WCHECK_STR(ItemText(d.hwnd(), IDC_ITEM_TARGET), c.target);
+    WCHECK_STR(d.dlg.name, "My favourite");
+    WCHECK_STR(d.dlg.target, c.target);
+    WCHECK_STR(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(c.kind));
     WCHECK(d.OkEnabled());
   }
 }
@@ -182,9 +175,9 @@ WTEST(ItemDlg, ModalOkReturnsTheTypedTexts) {
   });
   WCHECK_EQ(dlg.DoModal(nullptr), (INT_PTR)IDOK);
   WCHECK(driver.Finished());
-  WCHECK_STRING(dlg.name, "Projects");
-  WCHECK_STRING(dlg.target, "D:\\Projects\\2024");
-  WCHECK_STRING(dlg.kindText, Kind(IDS_KIND_MISSING));
+  WCHECK_STR(dlg.name, "Projects");
+  WCHECK_STR(dlg.target, "D:\\Projects\\2024");
+  WCHECK_STR(dlg.kindText, Kind(IDS_KIND_MISSING));
 }
 
 WTEST(ItemDlg, FolderChooserStartsInCurrentDirAndFillsTheFields) {
@@ -203,25 +196,25 @@ WTEST(ItemDlg, FolderChooserStartsInCurrentDirAndFillsTheFields) {
   OpenChooser(steps, d.hwnd(), IDC_ITEM_CHOOSE_FOLDER, chooser);
   EndChooser(steps, chooser, IDCANCEL);
   RunSteps(steps);
-  WCHECK_STRING(d.dlg.name, "Kept");
-  WCHECK_STRING(d.dlg.target, "");
-  WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(IDS_KIND_MISSING));
-  WCHECK_STRING(TheApp().currentDir, first);
-  WCHECK_STRING(CurrentDirectory(), before);
+  WCHECK_STR(d.dlg.name, "Kept");
+  WCHECK_STR(d.dlg.target, "");
+  WCHECK_STR(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(IDS_KIND_MISSING));
+  WCHECK_STR(TheApp().currentDir, first);
+  WCHECK_STR(CurrentDirectory(), before);
 
   // Confirmed at once: the chooser started in CurrentDir.
   steps.clear();
   OpenChooser(steps, d.hwnd(), IDC_ITEM_CHOOSE_FOLDER, chooser);
   EndChooser(steps, chooser, IDOK);
   RunSteps(steps);
-  WCHECK_STRING(d.dlg.target, first);
+  WCHECK_STR(d.dlg.target, first);
   WCHECK(IsDisplayNameOf(d.dlg.name, first));
-  WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_TARGET), first);
-  WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_NAME), d.dlg.name);
-  WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(IDS_KIND_FOLDER));
+  WCHECK_STR(ItemText(d.hwnd(), IDC_ITEM_TARGET), first);
+  WCHECK_STR(ItemText(d.hwnd(), IDC_ITEM_NAME), d.dlg.name);
+  WCHECK_STR(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(IDS_KIND_FOLDER));
   WCHECK(d.OkEnabled());
-  WCHECK_STRING(TheApp().currentDir, first);
-  WCHECK_STRING(CurrentDirectory(), before);
+  WCHECK_STR(TheApp().currentDir, first);
+  WCHECK_STR(CurrentDirectory(), before);
 
   // Another folder chosen becomes the start of the next choice.
   steps.clear();
@@ -232,17 +225,17 @@ WTEST(ItemDlg, FolderChooserStartsInCurrentDirAndFillsTheFields) {
   });
   EndChooser(steps, chooser, IDOK);
   RunSteps(steps);
-  WCHECK_STRING(d.dlg.target, second);
+  WCHECK_STR(d.dlg.target, second);
   WCHECK(IsDisplayNameOf(d.dlg.name, second));
-  WCHECK_STRING(TheApp().currentDir, second);
+  WCHECK_STR(TheApp().currentDir, second);
 
   d.Type(IDC_ITEM_TARGET, "elsewhere");
   steps.clear();
   OpenChooser(steps, d.hwnd(), IDC_ITEM_CHOOSE_FOLDER, chooser);
   EndChooser(steps, chooser, IDOK);
   RunSteps(steps);
-  WCHECK_STRING(d.dlg.target, second);
-  WCHECK_STRING(CurrentDirectory(), before);
+  WCHECK_STR(d.dlg.target, second);
+  WCHECK_STR(CurrentDirectory(), before);
 }
 
 WTEST(ItemDlg, FileChooserFillsPathTitleAndKind) {
@@ -259,18 +252,18 @@ WTEST(ItemDlg, FileChooserFillsPathTitleAndKind) {
   });
   EndChooser(steps, chooser, IDOK);
   RunSteps(steps);
-  WCHECK_STRING(d.dlg.target, file);
-  WCHECK_STRING(d.dlg.name, "report.txt");
-  WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_TARGET), file);
-  WCHECK_STRING(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(IDS_KIND_FILE));
+  WCHECK_STR(d.dlg.target, file);
+  WCHECK_STR(d.dlg.name, "report.txt");
+  WCHECK_STR(ItemText(d.hwnd(), IDC_ITEM_TARGET), file);
+  WCHECK_STR(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(IDS_KIND_FILE));
 
   d.Type(IDC_ITEM_NAME, "Kept");
   steps.clear();
   OpenChooser(steps, d.hwnd(), IDC_ITEM_CHOOSE_FILE, chooser);
   EndChooser(steps, chooser, IDCANCEL);
   RunSteps(steps);
-  WCHECK_STRING(d.dlg.name, "Kept");
-  WCHECK_STRING(d.dlg.target, file);
+  WCHECK_STR(d.dlg.name, "Kept");
+  WCHECK_STR(d.dlg.target, file);
 }
 
 WTEST(ItemDlg, HelpWithoutHelpFileDoesNothingAndClosingClosesHelp) {

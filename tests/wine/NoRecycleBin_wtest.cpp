@@ -1,6 +1,6 @@
-// Favourites where the Recycle Bin cannot take them. The bench gives this
+// Favourites where the Recycle Bin cannot take them. The test bed gives this
 // program drive N: as a network share (TRV_NETWORK_DRIVE, see
-// scripts/bench.sh), which has no Recycle Bin on Windows: there the shell
+// scripts/testbed.sh), which has no Recycle Bin on Windows: there the shell
 // deletes for good what it is asked to recycle. What the user deletes there
 // goes only after a question that says it is for good; what no user asked
 // for (a reload's clean-up) stays.
@@ -116,24 +116,24 @@ WTEST(NoRecycleBin, ThePageAsksWithATextThatSaysSo) {
   std::vector<ModalDriver::Step> no;
   AnswerMessageBox(no, box, IDNO, &told);
   WCHECK(Drive(no, [&] { SendMessageA(w.treeWnd(), WM_KEYDOWN, VK_DELETE, 0); }));
-  WCHECK_STRING(told, "\"Alpha\"\n\n" + S(IDS_CONFIRM_PERMANENT_DELETE));
+  WCHECK_STR(told, "\"Alpha\"\n\n" + S(IDS_CONFIRM_PERMANENT_DELETE));
   WCHECK(wtest::Exists(w.cfg.Path("Alpha.QZ00")));
-  WCHECK_STRING(w.TopLevel(), "Alpha|---|Sub|Docs");
-  WCHECK_STRING(w.Status(), S(IDS_STATUS_NOT_DELETED));
+  WCHECK_STR(w.TopLevel(), "Alpha|---|Sub|Docs");
+  WCHECK_STR(w.Status(), S(IDS_STATUS_NOT_DELETED));
 
   std::vector<ModalDriver::Step> yes;
   AnswerMessageBox(yes, box, IDYES, nullptr);
   WCHECK(Drive(yes, [&] { w.Command(IDC_FAV_DELETE); }));
   WCHECK(!wtest::Exists(w.cfg.Path("Alpha.QZ00")));
-  WCHECK_STRING(w.TopLevel(), "---|Sub|Docs");
-  WCHECK_STRING(w.Status(), S(IDS_STATUS_DELETED_PERMANENTLY));
+  WCHECK_STR(w.TopLevel(), "---|Sub|Docs");
+  WCHECK_STR(w.Status(), S(IDS_STATUS_DELETED_PERMANENTLY));
 
   // A request from a file dialog's menu asks too.
   told.clear();
   std::vector<ModalDriver::Step> request;
   AnswerMessageBox(request, box, IDNO, &told);
   WCHECK(Drive(request, [&] { w.PostFavoriteRequest(false, "Docs", w.targets.Path("docs")); }));
-  WCHECK_STRING(told, "\"Docs\"\n\n" + S(IDS_CONFIRM_PERMANENT_DELETE));
+  WCHECK_STR(told, "\"Docs\"\n\n" + S(IDS_CONFIRM_PERMANENT_DELETE));
   WCHECK(wtest::Exists(w.cfg.Path("Docs.lnk")));
 
   // Delete all says that nothing can be got back.
@@ -141,12 +141,12 @@ WTEST(NoRecycleBin, ThePageAsksWithATextThatSaysSo) {
   std::vector<ModalDriver::Step> all;
   AnswerMessageBox(all, box, IDNO, &told);
   WCHECK(Drive(all, [&] { w.Command(IDC_FAV_DELETE_ALL); }));
-  WCHECK_STRING(told, S(IDS_CONFIRM_DELETE_ALL_PERMANENT));
-  WCHECK_STRING(w.TopLevel(), "---|Sub|Docs");
+  WCHECK_STR(told, S(IDS_CONFIRM_DELETE_ALL_PERMANENT));
+  WCHECK_STR(w.TopLevel(), "---|Sub|Docs");
   std::vector<ModalDriver::Step> allYes;
   AnswerMessageBox(allYes, box, IDYES, nullptr);
   WCHECK(Drive(allYes, [&] { w.Command(IDC_FAV_DELETE_ALL); }));
-  WCHECK_STRING(w.TopLevel(), "");
+  WCHECK_STR(w.TopLevel(), "");
   WCHECK(wtest::Exists(w.cfg.Path("settings.cfg")));
-  WCHECK_STRING(w.Status(), S(IDS_STATUS_DELETED_PERMANENTLY));
+  WCHECK_STR(w.Status(), S(IDS_STATUS_DELETED_PERMANENTLY));
 }

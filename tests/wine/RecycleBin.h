@@ -1,5 +1,5 @@
 // What the Recycle Bin holds, seen through the shell (Wine keeps it in
-// $XDG_DATA_HOME/Trash, private to each bench run). COM must be initialised.
+// $XDG_DATA_HOME/Trash, private to each test bed run). COM must be initialised.
 #pragma once
 #include <windows.h>
 #include <shlobj.h>

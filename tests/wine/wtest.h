@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace wtest {
 
@@ -59,6 +60,10 @@ inline int RunAll(const char* filter = nullptr) {
   return failed == 0 && passed > 0 ? 0 : 1;
 }
 
+// WCHECK_STR takes C strings (null allowed) and std::string alike.
+inline const char* CStr(const char* s) { return s; }
+inline const char* CStr(const std::string& s) { return s.c_str(); }
+
 inline void CheckStr(const char* file, int line, const char* ea, const char* eb,
                      const char* a, const char* b) {
   if (a && b && std::strcmp(a, b) == 0) return;
@@ -90,5 +95,5 @@ inline void CheckStr(const char* file, int line, const char* ea, const char* eb,
     }                                                                       \
   } while (0)
 
-// A function call, so that temporaries such as `Name().c_str()` live until the comparison is done.
-#define WCHECK_STR(a, b) wtest::CheckStr(__FILE__, __LINE__, #a, #b, (a), (b))
+// A function call, so that temporaries such as `Name()` live until the comparison is done.
+#define WCHECK_STR(a, b) wtest::CheckStr(__FILE__, __LINE__, #a, #b, wtest::CStr(a), wtest::CStr(b))

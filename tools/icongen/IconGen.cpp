@@ -31,14 +31,14 @@ const std::vector<Format> kAppSizes = {{16, k16}, {32, k16}, {16, k32}, {20, k32
                                        {24, k32}, {32, k32}, {40, k32}, {48, k32}};
 const std::vector<Format> kTreeSizes = {{12, k16}, {16, k16}, {32, k16}, {16, k32}, {32, k32}};
 
-struct IconFileSpec {
+struct IconToDraw {
   const char* name;
   void (*draw)(Canvas&);
   const std::vector<Format>* formats;
   bool buttonArea;  // must fit a button image area of the shared block
 };
 
-const IconFileSpec kIcons[] = {
+const IconToDraw kIcons[] = {
     {"button_favorites.ico", DrawFavoritesButton, &kButtonSizesLarge, false},
     {"button_recent.ico", DrawRecentButton, &kButtonSizesLarge, false},
     {"button_pin_side.ico", DrawPinSide, &kButtonSizesLarge, false},
@@ -56,19 +56,19 @@ const IconFileSpec kIcons[] = {
     {"tree_separator.ico", DrawTreeSeparator, &kTreeSizes, false},
 };
 
-bool WriteIcon(const std::string& dir, const IconFileSpec& spec) {
+bool WriteIcon(const std::string& dir, const IconToDraw& icon) {
   std::vector<Image> images;
-  for (const Format& f : *spec.formats) {
+  for (const Format& f : *icon.formats) {
     Canvas canvas(f.size, f.mode);
-    spec.draw(canvas);
+    icon.draw(canvas);
     images.push_back(canvas.ToImage());
   }
-  if (spec.buttonArea && ResourceGroupSize(images) > kButtonAreaSize) {
+  if (icon.buttonArea && ResourceGroupSize(images) > kButtonAreaSize) {
     std::fprintf(stderr, "trv_icongen: %s needs %zu bytes in resource form, more than %zu\n",
-                 spec.name, ResourceGroupSize(images), kButtonAreaSize);
+                 icon.name, ResourceGroupSize(images), kButtonAreaSize);
     return false;
   }
-  return WriteFile(dir + "/" + spec.name, EncodeIconFile(images));
+  return WriteFile(dir + "/" + icon.name, EncodeIconFile(images));
 }
 
 }  // namespace
@@ -79,9 +79,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string dir = argv[1];
-  for (const IconFileSpec& spec : kIcons) {
-    if (!WriteIcon(dir, spec)) {
-      std::fprintf(stderr, "trv_icongen: cannot write %s/%s\n", dir.c_str(), spec.name);
+  for (const IconToDraw& icon : kIcons) {
+    if (!WriteIcon(dir, icon)) {
+      std::fprintf(stderr, "trv_icongen: cannot write %s/%s\n", dir.c_str(), icon.name);
       return 1;
     }
   }

@@ -53,6 +53,21 @@ const ChildControl* FindControl(const std::vector<ChildControl>& controls, int i
 // process holds it.
 bool ReadSharedBlock(trv::SharedBlock* out, const char* name = trv::kMappingName);
 
+// Edits the live block through a writable view of our own, unmapped again
+// when `edit` returns; false when no process holds the block.
+template <typename Fn>
+bool EditSharedBlock(Fn edit) {
+  HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, trv::kMappingName);
+  if (!mapping) return false;
+  auto* b = static_cast<trv::SharedBlock*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, trv::kBlockSize));
+  if (b) {
+    edit(b);
+    UnmapViewOfFile(b);
+  }
+  CloseHandle(mapping);
+  return b != nullptr;
+}
+
 // Memory in another process, for messages whose lParam points to a buffer
 // that the receiving window procedure fills in.
 class RemoteBuffer {

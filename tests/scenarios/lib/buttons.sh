@@ -3,7 +3,7 @@
 
 # Runs scn_button_probe; its output without carriage returns.
 btn_probe() {
-  bench_wine "$(scn_program scn_button_probe)" "$@" | tr -d '\r'
+  testbed_wine "$(scn_program scn_button_probe)" "$@" | tr -d '\r'
   return "${PIPESTATUS[0]}"
 }
 
@@ -14,6 +14,23 @@ btn_expect() {
 # Prints the handle of a visible window with the given title.
 btn_find() {
   btn_probe find "$1" | awk '/^WINDOW/ {print $2}'
+}
+
+# Starts scn_button_host with a window titled "Button Host" and the given
+# options (--size WxH, --classic, --themed); sets host (its pid) and hw (its
+# window's handle).
+btn_start_host() {
+  testbed_wine_bg "$(scn_program scn_button_host)" --title "Button Host" "$@"
+  host=$TESTBED_BG_PID
+  hw="$(btn_find "Button Host")"
+  [ -n "$hw" ] || scn_fail "the host window did not show"
+}
+
+# Starts notepad and opens its Open dialog; sets dlg (the dialog's handle).
+btn_notepad_dialog() {
+  testbed_wine_bg notepad
+  dlg="$(btn_probe notepad-open | awk '/^WINDOW/ {print $2}')"
+  [ -n "$dlg" ] || scn_fail "notepad's Open dialog did not show"
 }
 
 # Checks the strip of a window (optionally its style, classic or themed) and
@@ -49,12 +66,12 @@ btn_click() {
 btn_crop() {
   local shot="$1" i="$2" out="$3" x y w h
   read -r x y w h <<<"${BTN_RECT[$i]}"
-  "$BENCH_CONVERT" "$shot" -crop "${w}x${h}+$x+$y" +repage "$out"
+  "$TESTBED_CONVERT" "$shot" -crop "${w}x${h}+$x+$y" +repage "$out"
 }
 
 # Number of pixels in which button i differs between two screenshots.
 btn_diff() {
-  local a="$BENCH_RUN/diff-a.png" b="$BENCH_RUN/diff-b.png"
+  local a="$TESTBED_RUN/diff-a.png" b="$TESTBED_RUN/diff-b.png"
   btn_crop "$1" "$3" "$a"
   btn_crop "$2" "$3" "$b"
   compare -metric AE "$a" "$b" null: 2>&1 | cut -d' ' -f1
@@ -66,15 +83,15 @@ btn_shows() {
   local shot="$1" i="$2" x y w h caption colour share histogram
   shift 2
   read -r x y w h <<<"${BTN_RECT[$i]}"
-  histogram="$("$BENCH_CONVERT" "$shot" -crop "${w}x${h}+$x+$y" +repage -depth 8 -format %c histogram:info:-)"
+  histogram="$("$TESTBED_CONVERT" "$shot" -crop "${w}x${h}+$x+$y" +repage -depth 8 -format %c histogram:info:-)"
   for colour in "$@"; do
     grep -qi " $colour " <<<"$histogram" || {
       echo "button $i lacks $colour"
       return 1
     }
   done
-  caption="$(bench_pixel "$shot" "$CAPTION_X" "$CAPTION_Y")"
-  share="$("$BENCH_CONVERT" "$shot" -crop "${w}x${h}+$x+$y" +repage -fill black +opaque "$caption" \
+  caption="$(testbed_pixel "$shot" "$CAPTION_X" "$CAPTION_Y")"
+  share="$("$TESTBED_CONVERT" "$shot" -crop "${w}x${h}+$x+$y" +repage -fill black +opaque "$caption" \
     -fill white -opaque "$caption" -format '%[fx:int(100*mean)]' info:)"
   [ "$share" -le 25 ] || {
     echo "button $i is ${share}% caption colour $caption"
@@ -87,7 +104,7 @@ btn_shows() {
 btn_wait_shows() {
   local shot="$1" i
   for ((i = 0; i < 25; i++)); do
-    bench_screenshot "$shot"
+    testbed_screenshot "$shot"
     btn_shows "$@" >/dev/null && return 0
     sleep 0.2
   done
@@ -99,7 +116,7 @@ btn_wait_shows() {
 btn_wait_diff() {
   local reference="$1" shot="$2" i="$3" want="$4" n k
   for ((k = 0; k < 25; k++)); do
-    bench_screenshot "$shot"
+    testbed_screenshot "$shot"
     n="$(btn_diff "$reference" "$shot" "$i")"
     [ "$want" = differs ] && [ "${n:-0}" -gt 0 ] && return 0
     [ "$want" = equals ] && [ "${n:-1}" -eq 0 ] && return 0

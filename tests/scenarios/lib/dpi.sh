@@ -4,14 +4,14 @@
 # the control window at its first and its smallest size, the item and link
 # dialogs and the About box (dpi<size>-<what>.png next to the template).
 
-e2e() { bench_wine "$E2E" "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
-dpi() { bench_wine "$DPI" "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+source "$(dirname "${BASH_SOURCE[0]}")/trevix.sh"
+dpi() { testbed_wine "$DPI" "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 
 # keep <name> <x y w h>: that part of the screen as dpi$size-<name>.png.
 keep() {
-  local shot="$BENCH_RUN/shot.png"
-  bench_screenshot "$shot"
-  "$BENCH_CONVERT" "$shot" -crop "$4x$5+$2+$3" +repage "$BENCH_DIR/dpi$size-$1.png"
+  local shot="$TESTBED_RUN/shot.png"
+  testbed_screenshot "$shot"
+  "$TESTBED_CONVERT" "$shot" -crop "$4x$5+$2+$3" +repage "$TESTBED_DIR/dpi$size-$1.png"
 }
 
 # laid_out <title> <name>: the window's controls show whole and apart; kept as a picture.
@@ -27,46 +27,42 @@ drag_grip() {
   read -r gx gy < <(e2e grip) || scn_fail "no size grip"
   xdotool mousemove "$gx" "$gy" mousedown 1 sleep 0.3 mousemove $((gx + $1 / 2)) $((gy + $2 / 2)) \
     sleep 0.2 mousemove $((gx + $1)) $((gy + $2)) sleep 0.3 mouseup 1
-  bench_wine "$CONTROL" expect-visible >/dev/null
+  testbed_wine "$CONTROL" expect-visible >/dev/null
 }
 
 dpi_run() {
   size="$1"
   # Trevix stays up through all the checks of a size.
-  BENCH_TIMEOUT=240
-  bench_start
-  cd "$BENCH_C/Trevalis" || bench_die "no program folder"
-  E2E="$(scn_program scn_e2e_trevix)"
+  TESTBED_TIMEOUT=240
+  scn_start
   CONTROL="$(scn_program scn_control_probe)"
   FAV="$(scn_program scn_favpage)"
   DPI="$(scn_program scn_dpi)"
-  mkdir -p "$BENCH_C/cfg"
-  scn_settings_file "$BENCH_C/cfg/settings.cfg"
-  printf 'C:\\Trevalis' >"$BENCH_C/cfg/Program folder.QZ00"
+  mkdir -p "$TESTBED_C/cfg"
+  scn_settings_file "$TESTBED_C/cfg/settings.cfg"
+  printf 'C:\\Trevalis' >"$TESTBED_C/cfg/Program folder.QZ00"
   if [ "$size" != 96 ]; then
-    bench_reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$size"
+    testbed_reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$size"
   fi
-  dpi metrics | tee "$BENCH_RUN/metrics"
-  grep -q "^DPI $size " "$BENCH_RUN/metrics" || scn_fail "the prefix is not at $size DPI"
+  dpi metrics | tee "$TESTBED_RUN/metrics"
+  grep -q "^DPI $size " "$TESTBED_RUN/metrics" || scn_fail "the prefix is not at $size DPI"
 
-  bench_wine_bg Trevix.exe -cf 'C:\cfg'
-  trevix=$BENCH_BG_PID
-  bench_wine "$FAV" wait || scn_fail "no favourites page"
+  testbed_wine_bg Trevix.exe -cf 'C:\cfg'
+  trevix=$TESTBED_BG_PID
+  testbed_wine "$FAV" wait || scn_fail "no favourites page"
 
   echo "$size DPI: title-bar buttons"
-  bench_wine_bg notepad
-  dlg="$(btn_probe notepad-open | awk '/^WINDOW/ {print $2}')"
-  [ -n "$dlg" ] || scn_fail "notepad's Open dialog did not show"
+  btn_notepad_dialog
   btn_layout "$dlg" themed
   xdotool mousemove "$CAPTION_X" "$CAPTION_Y"
-  btn_wait_shows "$BENCH_RUN/buttons.png" 2 '#FFFF00' '#FF0000' || scn_fail "no Favourites icon at $size DPI"
-  btn_shows "$BENCH_RUN/buttons.png" 0 '#800000' || scn_fail "no stay-on-top pin at $size DPI"
+  btn_wait_shows "$TESTBED_RUN/buttons.png" 2 '#FFFF00' '#FF0000' || scn_fail "no Favourites icon at $size DPI"
+  btn_shows "$TESTBED_RUN/buttons.png" 0 '#800000' || scn_fail "no stay-on-top pin at $size DPI"
   read -r x y _ _ <<<"${BTN_RECT[3]}"
   keep buttons $((x - 40)) $((y - 8)) 260 40
   btn_probe post "$dlg" syscommand 0xF060 >/dev/null
 
   echo "$size DPI: the control window"
-  bench_wine Trevix.exe || scn_fail "the second start did not end cleanly"
+  testbed_wine Trevix.exe || scn_fail "the second start did not end cleanly"
   tabs="$(e2e tabs)" || scn_fail "no tabs: $tabs"
   for tab in 1 2 3 4 5; do
     read -r x y < <(awk -v n="$tab" '$1 == "TAB" && $2 == n {print $3, $4}' <<<"$tabs")
@@ -85,18 +81,18 @@ dpi_run() {
   done
 
   echo "$size DPI: the item and link dialogs"
-  dpi page-command 1015 || scn_fail "no favourites page"
+  dpi page-command "$IDC_FAV_ADD" || scn_fail "no favourites page"
   laid_out Favourite item
   dpi close Favourite || scn_fail "the item dialog did not close"
-  dpi page-command 1104 || scn_fail "no favourites page"
+  dpi page-command "$IDC_FAV_UPDATE_LINKS" || scn_fail "no favourites page"
   laid_out "Update Shortcuts" links
   dpi close "Update Shortcuts" || scn_fail "the link dialog did not close"
 
   echo "$size DPI: the About box"
-  bench_wine "$CONTROL" press 1012 || scn_fail "no About button"
+  testbed_wine "$CONTROL" press "$IDC_ABOUT_BUTTON" || scn_fail "no About button"
   laid_out "About Trevalis" about
-  bench_wine "$CONTROL" answer - ok >/dev/null || scn_fail "the About box did not close"
+  testbed_wine "$CONTROL" answer - ok >/dev/null || scn_fail "the About box did not close"
 
-  bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
-  bench_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
+  testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+  testbed_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
 }

@@ -3,25 +3,30 @@
 # stand-in control window, real clicks on the title-bar buttons (xdotool) and
 # keys typed into the menu from inside Wine (scn_menu keys).
 
-# The bench, the folders the test favourites name, the harness with the hooks,
+# The test bed, the folders the test favourites name, the harness with the hooks,
 # the favourites region and the control window.
 menu_start() {
-  bench_start
-  cd "$BENCH_C/Trevalis" || bench_die "no program folder"
-  mkdir -p "$BENCH_C/Alpha" "$BENCH_C/Beta" "$BENCH_C/Sub/Inner"
+  scn_start
+  mkdir -p "$TESTBED_C/Alpha" "$TESTBED_C/Beta" "$TESTBED_C/Sub/Inner"
   MENU_EXE="$(scn_program scn_menu)"
-  bench_wine_bg "$(scn_program hook_harness)" 'C:\Trevalis\TrevixH.dll'
-  MENU_HARNESS=$BENCH_BG_PID
+  testbed_wine_bg "$(scn_program hook_harness)" 'C:\Trevalis\TrevixH.dll'
+  MENU_HARNESS=$TESTBED_BG_PID
   menu ready || scn_fail "the hook harness did not get ready"
   menu compile || scn_fail "the favourites could not be compiled"
-  bench_wine_bg "$MENU_EXE" control
-  MENU_CONTROL=$BENCH_BG_PID
+  testbed_wine_bg "$MENU_EXE" control
+  MENU_CONTROL=$TESTBED_BG_PID
   # Up before the windows under test, so that it never takes the foreground from them.
   menu expect-window "menu control" >/dev/null || scn_fail "no control window"
 }
 
 menu() {
-  bench_wine "$MENU_EXE" "$@"
+  testbed_wine "$MENU_EXE" "$@"
+}
+
+# A step of scn_msghook, the message hook driven from outside.
+mh() {
+  testbed_wine "$(scn_program scn_msghook)" "$@" | tr -d '\r'
+  return "${PIPESTATUS[0]}"
 }
 
 # Runs a scn_menu step that prints a window's buttons; sets MENU_WINDOW and
@@ -59,7 +64,7 @@ menu_choose() {
 
 menu_stop() {
   menu close "menu control" >/dev/null
-  bench_wait "$MENU_CONTROL" 10 || scn_fail "the control window did not end (exit $?)"
+  testbed_wait "$MENU_CONTROL" 10 || scn_fail "the control window did not end (exit $?)"
   menu stop-harness
-  bench_wait "$MENU_HARNESS" 20 || scn_fail "the harness did not release the hooks cleanly (exit $?)"
+  testbed_wait "$MENU_HARNESS" 20 || scn_fail "the harness did not release the hooks cleanly (exit $?)"
 }

@@ -7,12 +7,12 @@ PAGES_PROBE="$(scn_program scn_pages_probe)"
 PAGES_E2E="$(scn_program scn_pages_e2e)"
 
 pages() {
-  bench_wine "$PAGES_PROBE" "$@" | tr -d '\r'
+  testbed_wine "$PAGES_PROBE" "$@" | tr -d '\r'
   return "${PIPESTATUS[0]}"
 }
 
 e2e() {
-  bench_wine "$PAGES_E2E" "$@" | tr -d '\r'
+  testbed_wine "$PAGES_E2E" "$@" | tr -d '\r'
   return "${PIPESTATUS[0]}"
 }
 

@@ -1,18 +1,26 @@
-# Helpers for scenario scripts, on top of the Wine bench (scripts/bench.sh).
-#   source "$(dirname "$0")/lib/scenario.sh"; bench_start; ...; scn_pass
+# Helpers for scenario scripts, on top of the Wine test bed (scripts/testbed.sh).
+#   source "$(dirname "$0")/lib/scenario.sh"; scn_start; ...; scn_pass
 # Scenario programs are found in the cross build (TRV_WIN_BUILD).
 
-source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)/scripts/bench.sh"
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)/scripts/testbed.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/ids.sh"
 
 SCN_NAME="$(basename "$0" .sh)"
-SCN_PROGRAMS="${TRV_WIN_BUILD:-$BENCH_REPO/build/win32}/tests/scenarios"
+SCN_PROGRAMS="${TRV_WIN_BUILD:-$TESTBED_REPO/build/win32}/tests/scenarios"
 
-bench_require xdotool import
+testbed_require xdotool import
+
+# The test bed (testbed_start), with the program folder C:\Trevalis as the
+# current folder.
+scn_start() {
+  testbed_start
+  cd "$TESTBED_C/Trevalis" || testbed_die "no program folder"
+}
 
 # Path of a scenario program built by the cross configuration.
 scn_program() {
   local exe="$SCN_PROGRAMS/$1.exe"
-  [ -f "$exe" ] || bench_die "no scenario program $exe (the cross build makes it)"
+  [ -f "$exe" ] || testbed_die "no scenario program $exe (the cross build makes it)"
   echo "$exe"
 }
 
@@ -34,9 +42,9 @@ scn_pass() {
 
 # Fails the scenario; the screen as it was is kept next to the template.
 scn_fail() {
-  local shot="$BENCH_DIR/failed-$SCN_NAME.png"
+  local shot="$TESTBED_DIR/failed-$SCN_NAME.png"
   echo "scenario $SCN_NAME: FAILED: $*" >&2
-  if [ -n "${DISPLAY:-}" ] && bench_screenshot "$shot" 2>/dev/null; then
+  if [ -n "${DISPLAY:-}" ] && testbed_screenshot "$shot" 2>/dev/null; then
     echo "scenario $SCN_NAME: screen at failure: $shot" >&2
   fi
   exit 1
@@ -71,9 +79,9 @@ scn_wait_painted() {
   local id="$1" n="$2" seconds="$3" shot="$4" i colours sum last=""
   for ((i = 0; i < seconds * 5; i++)); do
     scn_geometry "$id"
-    bench_screenshot "$shot"
-    colours="$(bench_region_colors "$shot" "$SCN_X" "$SCN_Y" "$SCN_W" "$SCN_H")"
-    sum="$(bench_region_signature "$shot" "$SCN_X" "$SCN_Y" "$SCN_W" "$SCN_H")"
+    testbed_screenshot "$shot"
+    colours="$(testbed_region_colors "$shot" "$SCN_X" "$SCN_Y" "$SCN_W" "$SCN_H")"
+    sum="$(testbed_region_signature "$shot" "$SCN_X" "$SCN_Y" "$SCN_W" "$SCN_H")"
     [ "${colours:-0}" -ge "$n" ] && [ "$sum" = "$last" ] && return 0
     last="$sum"
     sleep 0.2

@@ -199,7 +199,7 @@ WTEST(Theme, ThemeLibraryLoadedAfterOursGivesThemedButtons) {
   typedef BOOL(WINAPI * IsAppThemedFn)();
   auto isAppThemed =
       reinterpret_cast<IsAppThemedFn>(GetProcAddress(LoadLibraryA("uxtheme.dll"), "IsAppThemed"));
-  WCHECK(isAppThemed && isAppThemed());  // the bench's prefix has a visual style
+  WCHECK(isAppThemed && isAppThemed());  // the test bed's prefix has a visual style
   auto* block = static_cast<trv::SharedBlock*>(lib.install(lib.dll, 0));
   WCHECK(block != nullptr);
   if (!block) return;

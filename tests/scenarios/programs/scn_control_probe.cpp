@@ -147,21 +147,8 @@ int Explorer(const char* title) {
   return scn::WaitForWindowGone(window, kWaitMs) ? 0 : scn::Fail("the folder window stays");
 }
 
-template <typename Fn>
-bool EditBlock(Fn edit) {
-  HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, trv::kMappingName);
-  if (!mapping) return false;
-  auto* b = (trv::SharedBlock*)MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, trv::kBlockSize);
-  if (b) {
-    edit(b);
-    UnmapViewOfFile(b);
-  }
-  CloseHandle(mapping);
-  return b != nullptr;
-}
-
 int SetRecent(int argc, char** argv) {
-  bool ok = EditBlock([&](trv::SharedBlock* b) {
+  bool ok = scn::EditSharedBlock([&](trv::SharedBlock* b) {
     b->nRecent = 0;
     for (int i = 2; i < argc && b->nRecent < trv::kMaxRecentDirs; ++i) {
       std::memset(b->recentDirs[b->nRecent], 0, trv::kDirLen);
@@ -279,7 +266,7 @@ int main(int argc, char** argv) {
   if (cmd == "explorer" && argc > 2) return Explorer(argv[2]);
   if (cmd == "set-explore" && argc > 2) {
     bool on = std::atoi(argv[2]) != 0;
-    bool ok = EditBlock([on](trv::SharedBlock* b) {
+    bool ok = scn::EditSharedBlock([on](trv::SharedBlock* b) {
       b->DisplayButtons = on ? (b->DisplayButtons | trv::DB_EXPLORE_VERB)
                              : (b->DisplayButtons & ~trv::DB_EXPLORE_VERB);
     });
@@ -287,7 +274,7 @@ int main(int argc, char** argv) {
   }
   if (cmd == "set-buttons" && argc > 2) {
     uint32_t buttons = (uint32_t)std::strtoul(argv[2], nullptr, 0);
-    return EditBlock([buttons](trv::SharedBlock* b) { b->DisplayButtons = buttons; })
+    return scn::EditSharedBlock([buttons](trv::SharedBlock* b) { b->DisplayButtons = buttons; })
                ? 0
                : scn::Fail("no block");
   }

@@ -120,16 +120,13 @@ bool Sync(HWND hwnd) {
 
 int Request(const char* text, const char* folder) {
   HWND control = ControlWindow();
-  HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, trv::kMappingName);
-  auto* b = mapping ? (trv::SharedBlock*)MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, trv::kBlockSize)
-                    : nullptr;
-  if (!control || !b) return scn::Fail("no block or no control window");
-  size_t len = std::strlen(text);
-  std::memset(b->szTransfer, 0, sizeof b->szTransfer);
-  std::memcpy(b->szTransfer, text, len);
-  std::strcpy(b->szTransfer + len + 1, folder);
-  UnmapViewOfFile(b);
-  CloseHandle(mapping);
+  bool written = control && scn::EditSharedBlock([&](trv::SharedBlock* b) {
+    size_t len = std::strlen(text);
+    std::memset(b->szTransfer, 0, sizeof b->szTransfer);
+    std::memcpy(b->szTransfer, text, len);
+    std::strcpy(b->szTransfer + len + 1, folder);
+  });
+  if (!written) return scn::Fail("no block or no control window");
   // Sent, not posted as the hook library does, so that it is done when this returns.
   DWORD_PTR result;
   return SendMessageTimeoutA(control, WM_COMMAND, trv::CMD_FROM_HOOK, 9, SMTO_NORMAL, kWaitMs, &result)
@@ -174,31 +171,30 @@ int ExpectMenuHas(const char* target, DWORD ms) {
 // Every compile zeroes the whole region first: a mark in its last byte,
 // set and checked under mutex R, which the compile holds throughout.
 int ExpectCompiles(int want, DWORD ms, const char* from, const char* to) {
-  HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, trv::kMappingName);
-  auto* b = mapping ? (trv::SharedBlock*)MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, trv::kBlockSize)
-                    : nullptr;
   HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, trv::kMutexMenu);
-  if (!b || !mutex) return scn::Fail("no block or no mutex R");
-  volatile uint8_t* mark = &b->favMenu[trv::kFavMenuSize - 1];
-  auto locked = [&](auto fn) {
-    if (WaitForSingleObject(mutex, 5000) != WAIT_OBJECT_0) return false;
-    bool result = fn();
-    ReleaseMutex(mutex);
-    return result;
-  };
-  locked([&] { return *mark = 0x5A, true; });
-  if (from) {
-    WIN32_FIND_DATAA fd;
-    HANDLE find = FindFirstFileA((std::string(from) + "\\*").c_str(), &fd);
-    for (BOOL more = find != INVALID_HANDLE_VALUE; more; more = FindNextFileA(find, &fd))
-      if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        CopyFileA((std::string(from) + "\\" + fd.cFileName).c_str(),
-                  (std::string(to) + "\\" + fd.cFileName).c_str(), TRUE);
-    if (find != INVALID_HANDLE_VALUE) FindClose(find);
-  }
   int compiles = 0;
-  for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(10))
-    compiles += locked([&] { return *mark == 0 ? (*mark = 0x5A, true) : false; });
+  bool mapped = mutex && scn::EditSharedBlock([&](trv::SharedBlock* b) {
+    volatile uint8_t* mark = &b->favMenu[trv::kFavMenuSize - 1];
+    auto locked = [&](auto fn) {
+      if (WaitForSingleObject(mutex, 5000) != WAIT_OBJECT_0) return false;
+      bool result = fn();
+      ReleaseMutex(mutex);
+      return result;
+    };
+    locked([&] { return *mark = 0x5A, true; });
+    if (from) {
+      WIN32_FIND_DATAA fd;
+      HANDLE find = FindFirstFileA((std::string(from) + "\\*").c_str(), &fd);
+      for (BOOL more = find != INVALID_HANDLE_VALUE; more; more = FindNextFileA(find, &fd))
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+          CopyFileA((std::string(from) + "\\" + fd.cFileName).c_str(),
+                    (std::string(to) + "\\" + fd.cFileName).c_str(), TRUE);
+      if (find != INVALID_HANDLE_VALUE) FindClose(find);
+    }
+    for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(10))
+      compiles += locked([&] { return *mark == 0 ? (*mark = 0x5A, true) : false; });
+  });
+  if (!mapped) return scn::Fail("no block or no mutex R");
   scn::Log("compiles within %lu ms: %d", (unsigned long)ms, compiles);
   return compiles == want ? 0 : scn::Fail("%d compiles, expected %d", compiles, want);
 }

@@ -5,8 +5,6 @@
 //   scn_menu ready | stop-harness      waits for hook_harness / tells it to stop
 //   scn_menu compile                   writes the test favourites into the block
 //   scn_menu compile-large             the same with 1,000 favourites on three levels
-//   scn_menu time-menu TITLE|HWND RUNS KEY   click to Favourites menu on screen against Wine's
-//                                      system menu, in ms (a FIGURE line for the benchmark table)
 //   scn_menu control [decoy]           plays the control window until closed; a decoy
 //                                      ("menu decoy") lacks the control window's property
 //                                      and takes hwndControl, as a stale handle would name it
@@ -51,9 +49,10 @@
 
 #include "NotepadDialog.h"
 #include "ScenarioLib.h"
+#include "WindowDrive.h"
 #include "hook_common.h"
 
-#include "../../bench/BenchClock.h"
+using namespace drive;
 
 namespace {
 
@@ -64,8 +63,6 @@ constexpr const char kBrowseTitle[] = "menu:browse";
 // A refresh from the Windows list puts this folder at the front, so a menu
 // built after it shows one more entry.
 constexpr const char kRefreshedFolder[] = "C:\\Refreshed\\";
-
-HWND ParseWindow(const char* s) { return reinterpret_cast<HWND>(std::strtoul(s, nullptr, 0)); }
 
 trv::SharedBlock* Block() {
   trv::SharedBlock* b = hk::OpenBlock();
@@ -255,8 +252,6 @@ int SetRecent(int argc, char** argv) {
 
 // --- Windows to drive -----------------------------------------------------------------
 
-trv::WindowSlot* SlotOf(trv::SharedBlock* b, HWND hwnd) { return trv::SlotAt(b, hk::PropertyOf(hwnd)); }
-
 // Waits for the window's buttons; prints the centres of the two menu buttons.
 int PrintButtons(HWND hwnd) {
   trv::SharedBlock* b = Block();
@@ -277,13 +272,6 @@ int PrintButtons(HWND hwnd) {
       scn::Log("%s %ld %ld", names[i - 2], r.left + (rc.left + rc.right) / 2, r.top + (rc.top + rc.bottom) / 2);
   }
   return 0;
-}
-
-HWND FindByTitleOrHandle(const char* arg) {
-  if (arg[0] == '0' && arg[1] == 'x') return ParseWindow(arg);
-  scn::WindowQuery q;
-  q.title = arg;
-  return scn::WaitForTopWindow(q, hk::kWaitMs);
 }
 
 int NotepadDialog(const char* name, bool save) {
@@ -375,16 +363,6 @@ WORD KeyCode(const char* name) {
   if (name[1] == 0 && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return WORD(c);
   if (name[1] == 0 && c >= 'a' && c <= 'z') return WORD(c - 'a' + 'A');
   return 0;
-}
-
-void SendKey(WORD vk) {
-  INPUT in[2] = {};
-  for (INPUT& i : in) {
-    i.type = INPUT_KEYBOARD;
-    i.ki.wVk = vk;
-  }
-  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, in, sizeof(INPUT));
 }
 
 // The number of items a menu window shows, from its height: Wine draws text
@@ -540,27 +518,6 @@ int SlotEdit(HWND window, const char* box) {
   return 0;
 }
 
-// Before a click on a button: the window's thread has finished what the last
-// choice started (SendMessage returns only then), and the last press is older
-// than the 100 ms within which a click does not reopen a menu.
-int Settle(HWND window) {
-  trv::SharedBlock* b = Block();
-  DWORD_PTR result;
-  if (!b || !SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result))
-    return scn::Fail("settle: the window does not answer");
-  trv::WindowSlot* s = SlotOf(b, window);
-  bool settled = hk::WaitFor([&] { return !s || s->dwPressTick == 0 || GetTickCount() - s->dwPressTick > 150; }, 2000);
-  return settled ? 0 : scn::Fail("settle: the last press does not age");
-}
-
-// Brings the window forward, as a user does before working in it: without a
-// window manager Wine does not activate a window that is clicked on its caption.
-int Activate(HWND window) {
-  if (!window) return scn::Fail("activate: no window");
-  SetForegroundWindow(window);
-  return hk::WaitFor([&] { return GetForegroundWindow() == window; }, 5000) ? 0 : scn::Fail("activate: not forward");
-}
-
 // After a click on a menu button: no menu comes up, and the window still answers.
 int ExpectNoMenu(HWND window) {
   scn::WindowQuery q;
@@ -607,83 +564,6 @@ int Mark(const char* path) {
   return 0;
 }
 
-// --- Benchmark ---------------------------------------------------------------
-
-// Click (SendInput) to menu on screen: the Favourites button of a window
-// (left click) against Wine's own system menu of the same window (right click
-// on its caption), taking turns; prints the medians and a FIGURE line.
-void MouseInput(DWORD flags, int x = 0, int y = 0) {
-  INPUT in = {};
-  in.type = INPUT_MOUSE;
-  in.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  in.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  in.mi.dwFlags = flags;
-  SendInput(1, &in, sizeof(INPUT));
-}
-
-// Milliseconds from the click to a visible menu, which is closed again; -1 on
-// failure. Wine keeps some menu windows hidden between uses: only a visible
-// one counts.
-double ClickToMenu(HWND window, int x, int y, bool right) {
-  if (Activate(window) || Settle(window)) return -1;
-  scn::WindowQuery menu;
-  menu.className = "#32768";
-  MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y);
-  double t0 = Millis();
-  if (right) {
-    // Wine opens the system menu when the button comes up: the time counts from there.
-    MouseInput(MOUSEEVENTF_RIGHTDOWN);
-    Sleep(30);
-    t0 = Millis();
-    MouseInput(MOUSEEVENTF_RIGHTUP);
-  } else {
-    MouseInput(MOUSEEVENTF_LEFTDOWN);
-    MouseInput(MOUSEEVENTF_LEFTUP);
-  }
-  while (!scn::FindTopWindow(menu)) {
-    if (Millis() - t0 > 10000) return scn::Fail("time-menu: no menu within 10 s of a %s click at %d,%d", right ? "right" : "left", x, y), -1;
-    Sleep(0);
-  }
-  double ms = Millis() - t0;
-  SendKey(VK_ESCAPE);
-  if (!hk::WaitFor([&] { return !scn::FindTopWindow(menu); }, 5000)) return scn::Fail("time-menu: the menu stays"), -1;
-  return ms;
-}
-
-int TimeMenu(HWND window, int runs, const char* key) {
-  trv::SharedBlock* b = Block();
-  trv::WindowSlot* s = b && window ? SlotOf(b, window) : nullptr;
-  if (!s || s->btnKind[2] != trv::BTN_FAVORITES) return scn::Fail("time-menu: no Favourites button");
-  RECT r;
-  GetWindowRect(window, &r);
-  const trv::Rect32& rc = s->rcButton[2];
-  int x = r.left + (rc.left + rc.right) / 2, y = r.top + (rc.top + rc.bottom) / 2;
-  int captionX = r.left + (r.right - r.left) / 3;  // left of the buttons, clear of the title's end
-  // Strictly in turns: two clicks of the same button in a row would make a
-  // double click. A round is the median of three clicks of each.
-  constexpr int kClicksPerRound = 3;
-  std::vector<double> ours, wine, allOurs, allWine;
-  for (int i = 0; i < runs; ++i) {
-    std::vector<double> o, w;
-    for (int k = 0; k < 2 * kClicksPerRound; ++k) {
-      bool baseline = k % 2 == 0;
-      double ms = baseline ? ClickToMenu(window, captionX, y, true) : ClickToMenu(window, x, y, false);
-      if (ms < 0) return 1;
-      (baseline ? w : o).push_back(ms);
-    }
-    ours.push_back(Median(o));
-    wine.push_back(Median(w));
-    allOurs.insert(allOurs.end(), o.begin(), o.end());
-    allWine.insert(allWine.end(), w.begin(), w.end());
-  }
-  scn::Log("click to menu on screen: Favourites median %.1f ms (slowest %.1f), Wine's system menu median %.1f ms "
-           "(slowest %.1f), %d clicks each",
-           Median(allOurs), *std::max_element(allOurs.begin(), allOurs.end()), Median(allWine),
-           *std::max_element(allWine.begin(), allWine.end()), runs * kClicksPerRound);
-  PrintFigure(key, ours, wine, "ms");
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -692,7 +572,6 @@ int main(int argc, char** argv) {
   if (cmd == "stop-harness") return notepad::StopHarness(), 0;
   if (cmd == "compile") return Compile();
   if (cmd == "compile-large") return CompileLarge();
-  if (cmd == "time-menu" && argc == 5) return TimeMenu(FindByTitleOrHandle(argv[2]), std::atoi(argv[3]), argv[4]);
   if (cmd == "control") return Control(argc == 3 && !std::strcmp(argv[2], "decoy"));
   if (cmd == "point-control" && argc == 3) return PointControl(FindByTitleOrHandle(argv[2]));
   if (cmd == "recent") return SetRecent(argc - 2, argv + 2);

@@ -1,4 +1,4 @@
-// A desktop of several monitors (the bench's BENCH_MONITORS), next to a
+// A desktop of several monitors (the test bed's TESTBED_MONITORS), next to a
 // running hook_harness: file dialogs enlarged on each monitor stay on it,
 // folder menus open on the monitor of their button, roll-up keeps a window
 // where it was.

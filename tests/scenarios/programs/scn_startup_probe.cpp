@@ -86,20 +86,6 @@ bool ReadWholeFile(const std::string& path, std::string* text) {
   return true;
 }
 
-// Edits the live block through a writable view of our own.
-template <typename Fn>
-bool EditBlock(Fn edit) {
-  HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, trv::kMappingName);
-  if (!mapping) return false;
-  auto* b = (trv::SharedBlock*)MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, trv::kBlockSize);
-  if (b) {
-    edit(b);
-    UnmapViewOfFile(b);
-  }
-  CloseHandle(mapping);
-  return b != nullptr;
-}
-
 int PrepareSettings(int argc, char** argv) {
   if (argc < 4) return scn::Fail("prepare-settings <folder|default> <nPixelsLeft> [recent...]");
   std::string folder = ConfigFolder(argv[2]);
@@ -329,7 +315,7 @@ int Release() {
 }
 
 int MarkBlock() {
-  bool ok = EditBlock([](trv::SharedBlock* b) {
+  bool ok = scn::EditSharedBlock([](trv::SharedBlock* b) {
     std::strcpy(b->recentDirs[kMarkedRecent], kMark);
     std::memset(b->buttonImages[trv::IMG_FAVORITES], 0x5A, trv::kImageAreaSize);
   });
@@ -405,7 +391,7 @@ int main(int argc, char** argv) {
   if (cmd == "expect-pixels") return ExpectPixels(std::atoi(arg));
   if (cmd == "set-pixels") {
     int n = std::atoi(arg);
-    return EditBlock([n](trv::SharedBlock* b) { b->nPixelsLeft = n; }) ? 0 : scn::Fail("no block");
+    return scn::EditSharedBlock([n](trv::SharedBlock* b) { b->nPixelsLeft = n; }) ? 0 : scn::Fail("no block");
   }
   if (cmd == "show-tab") return SendToControl(WM_COMMAND, trv::CMD_FROM_HOOK, std::atoi(arg));
   if (cmd == "hide") return SendToControl(WM_COMMAND, kHideButton, 0);

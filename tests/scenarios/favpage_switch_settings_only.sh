@@ -8,34 +8,32 @@
 # CfgDir follows every switch.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
+source "$(dirname "$0")/lib/trevix.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis" || bench_die "no program folder"
-FAV="$(scn_program scn_favpage)"
+scn_start
 PROBE="$(scn_program scn_startup_probe)"
-page() { bench_wine "$FAV" "$@"; }
-probe() { bench_wine "$PROBE" "$@"; }
+probe() { testbed_wine "$PROBE" "$@"; }
 
-mkdir -p "$BENCH_C/cfg" "$BENCH_C/only1" "$BENCH_C/only2" "$BENCH_C/empty"
-scn_settings_file "$BENCH_C/cfg/settings.cfg" 'nMaxRecent = 9' 'nPixelsLeft = 5'
-printf 'C:\\alpha' >"$BENCH_C/cfg/Alpha.QZ00"
-printf 'nPixelsLeft = 11\r\n' >"$BENCH_C/only1/settings.cfg"
-printf 'nPixelsLeft = 12\r\n' >"$BENCH_C/only2/settings.cfg"
+mkdir -p "$TESTBED_C/cfg" "$TESTBED_C/only1" "$TESTBED_C/only2" "$TESTBED_C/empty"
+scn_settings_file "$TESTBED_C/cfg/settings.cfg" 'nMaxRecent = 9' 'nPixelsLeft = 5'
+printf 'C:\\alpha' >"$TESTBED_C/cfg/Alpha.QZ00"
+printf 'nPixelsLeft = 11\r\n' >"$TESTBED_C/only1/settings.cfg"
+printf 'nPixelsLeft = 12\r\n' >"$TESTBED_C/only2/settings.cfg"
 
-bench_wine_bg Trevix.exe -cf 'C:\cfg'
-trevix=$BENCH_BG_PID
+testbed_wine_bg Trevix.exe -cf 'C:\cfg'
+trevix=$TESTBED_BG_PID
 page wait || scn_fail "no favourites page"
 page expect-tree 'Alpha' || scn_fail "the store was not loaded"
 probe expect-pixels 5 || scn_fail "the settings were not loaded"
 
 page switch-root 'C:\only1' yes || scn_fail "the copy was not offered for a folder with only settings.cfg"
-[ "$(cat "$BENCH_C/only1/Alpha.QZ00")" = 'C:\alpha' ] || scn_fail "the favourites were not copied"
+[ "$(cat "$TESTBED_C/only1/Alpha.QZ00")" = 'C:\alpha' ] || scn_fail "the favourites were not copied"
 page expect-tree 'Alpha' || scn_fail "the copied store is not shown"
 probe expect-pixels 5 || scn_fail "the folder's old settings won over the copied ones"
 probe expect-cfgdir 'C:\only1' || scn_fail "CfgDir not switched"
 
 page switch-root 'C:\only2' no || scn_fail "the copy was not offered for a folder with only settings.cfg"
-[ ! -e "$BENCH_C/only2/Alpha.QZ00" ] || scn_fail "No copied the favourites"
+[ ! -e "$TESTBED_C/only2/Alpha.QZ00" ] || scn_fail "No copied the favourites"
 page expect-tree '' || scn_fail "No did not give an empty store"
 probe expect-pixels 12 || scn_fail "the folder's own settings were not loaded"
 probe expect-cfgdir 'C:\only2' || scn_fail "CfgDir not switched"
@@ -46,6 +44,6 @@ probe expect-pixels 2 || scn_fail "the empty folder did not start from the defau
 probe expect-setting 'C:\empty' 'nPixelsLeft = 2' || scn_fail "the settings were not written to the empty folder"
 probe expect-cfgdir 'C:\empty' || scn_fail "CfgDir not switched"
 
-bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
-bench_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
+testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+testbed_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
 scn_pass

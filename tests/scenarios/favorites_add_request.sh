@@ -10,51 +10,37 @@
 # does nothing.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
+source "$(dirname "$0")/lib/trevix.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis" || bench_die "no program folder"
-E2E="$(scn_program scn_e2e_trevix)"
-FAV="$(scn_program scn_favpage)"
+scn_start
 PROBE="$(scn_program scn_startup_probe)"
 MENU_EXE="$(scn_program scn_menu)"
-e2e() { bench_wine "$E2E" "$@"; }
-page() { bench_wine "$FAV" "$@"; }
 
-# The second start only posts its request: the tree shows it a moment later.
-wait_tree() {
-  local i
-  for ((i = 0; i < 25; i++)); do
-    page expect-tree "$1" >/dev/null && return 0
-    sleep 0.2
-  done
-  page expect-tree "$1"
-}
-
-cfg="$BENCH_C/cfg"
-mkdir -p "$cfg" "$BENCH_C/Alpha" "$BENCH_C/Projects"
+cfg="$TESTBED_C/cfg"
+mkdir -p "$cfg" "$TESTBED_C/Alpha" "$TESTBED_C/Projects"
 scn_settings_file "$cfg/settings.cfg" 'nMaxRecent = 9'
 printf 'C:\\Alpha\\' >"$cfg/Alpha.QZ00"
 
-bench_wine_bg Trevix.exe -cf 'C:\cfg'
-trevix=$BENCH_BG_PID
+testbed_wine_bg Trevix.exe -cf 'C:\cfg'
+trevix=$TESTBED_BG_PID
 page wait || scn_fail "no favourites page"
 
-bench_wine Trevix.exe -a 'C:\Projects\' || scn_fail "-a did not end cleanly"
+testbed_wine Trevix.exe -a 'C:\Projects\' || scn_fail "-a did not end cleanly"
 wait_tree 'Alpha|Projects  (C:)' || scn_fail "-a did not add Projects at the end"
 [ -f "$cfg/Projects  (C%3A).lnk" ] || scn_fail "no shortcut on disk: $(ls "$cfg")"
 e2e expect-link 'C:\cfg\Projects  (C%3A).lnk' 'C:\Projects' || scn_fail "the shortcut points elsewhere"
-bench_wine "$PROBE" expect-hidden || scn_fail "-a showed the window"
+testbed_wine "$PROBE" expect-hidden || scn_fail "-a showed the window"
 page expect-menu 'C:\Projects\' || scn_fail "Projects was not compiled"
 
-bench_wine_bg notepad
+testbed_wine_bg notepad
 menu_window notepad-dialog name.txt || scn_fail "no Open dialog with buttons"
 dialog=$MENU_WINDOW
 menu_choose FAVORITES -1 down down return
 menu expect-dialog "$dialog" 'C:\Projects' name.txt || scn_fail "the added favourite did not lead to Projects"
 menu close "$dialog" || scn_fail "the dialog did not close"
 
-bench_wine Trevix.exe -a 'C:\Gone\' || scn_fail "-a did not end cleanly"
+testbed_wine Trevix.exe -a 'C:\Gone\' || scn_fail "-a did not end cleanly"
 wait_tree 'Alpha|Projects  (C:)|Gone  (C:)' || scn_fail "-a did not add a missing folder"
 [ "$(cat "$cfg/Gone  (C%3A).QZ02")" = 'C:\Gone\' ] || scn_fail "not a text favourite: $(ls "$cfg")"
 
@@ -68,8 +54,8 @@ page expect-tree 'Projects  (C:)|Gone  (C:)|Named here' || scn_fail "Alpha was n
 e2e request 'Remove' || scn_fail "no answer"
 e2e request 'Remove: "Nothing of that name"' || scn_fail "no answer"
 page expect-tree 'Projects  (C:)|Gone  (C:)|Named here' || scn_fail "a request without a known name changed the favourites"
-bench_wine "$PROBE" expect-hidden || scn_fail "a request showed the window"
+testbed_wine "$PROBE" expect-hidden || scn_fail "a request showed the window"
 
-bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
-bench_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
+testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+testbed_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
 scn_pass

@@ -6,22 +6,18 @@
 # reload after the watcher's pause; an idle program compiles nothing.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
+source "$(dirname "$0")/lib/trevix.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis" || bench_die "no program folder"
-E2E="$(scn_program scn_e2e_trevix)"
-FAV="$(scn_program scn_favpage)"
-e2e() { bench_wine "$E2E" "$@"; }
-page() { bench_wine "$FAV" "$@"; }
+scn_start
 
-cfg="$BENCH_C/cfg"
-mkdir -p "$cfg" "$BENCH_C/outside" "$BENCH_C/Beta"
+cfg="$TESTBED_C/cfg"
+mkdir -p "$cfg" "$TESTBED_C/outside" "$TESTBED_C/Beta"
 scn_settings_file "$cfg/settings.cfg" 'nMaxRecent = 9'
 printf 'C:\\alpha' >"$cfg/Alpha.QZ00"
-for i in 1 2 3; do printf 'C:\\drop%s' "$i" >"$BENCH_C/outside/Drop$i.QZ0$((i + 4))"; done
+for i in 1 2 3; do printf 'C:\\drop%s' "$i" >"$TESTBED_C/outside/Drop$i.QZ0$((i + 4))"; done
 
-bench_wine_bg Trevix.exe -cf 'C:\cfg'
-trevix=$BENCH_BG_PID
+testbed_wine_bg Trevix.exe -cf 'C:\cfg'
+trevix=$TESTBED_BG_PID
 page wait || scn_fail "no favourites page"
 page expect-tree 'Alpha' || scn_fail "the store was not loaded"
 
@@ -35,6 +31,6 @@ page delete Drop2 || scn_fail "deleting failed"
 e2e expect-compiles 0 1500 || scn_fail "the program's own deletion caused a reload"
 page expect-tree 'Alpha|Beta|Drop1|Drop3' || scn_fail "wrong tree after the program's own changes"
 
-bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
-bench_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
+testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+testbed_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
 scn_pass

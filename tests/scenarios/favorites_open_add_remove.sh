@@ -9,30 +9,26 @@
 # menu, and on that folder the item offers to remove it, which deletes it.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
+source "$(dirname "$0")/lib/trevix.sh"
 source "$(dirname "$0")/lib/menu.sh"
 
-bench_start
-cd "$BENCH_C/Trevalis" || bench_die "no program folder"
-E2E="$(scn_program scn_e2e_trevix)"
-FAV="$(scn_program scn_favpage)"
+scn_start
 MENU_EXE="$(scn_program scn_menu)"
-e2e() { bench_wine "$E2E" "$@"; }
-page() { bench_wine "$FAV" "$@"; }
 
-cfg="$BENCH_C/cfg"
-mkdir -p "$cfg/Work.QZ03" "$BENCH_C/Alpha" "$BENCH_C/Beta" "$BENCH_C/Work/Inner"
+cfg="$TESTBED_C/cfg"
+mkdir -p "$cfg/Work.QZ03" "$TESTBED_C/Alpha" "$TESTBED_C/Beta" "$TESTBED_C/Work/Inner"
 scn_settings_file "$cfg/settings.cfg" 'nMaxRecent = 9'
 printf 'C:\\Beta' >"$cfg/Beta.QZ01"
 printf -- '---' >"$cfg/---.QZ02"
 printf 'C:\\Work\\Inner\r\n' >"$cfg/Work.QZ03/Inner.QZ00"
 e2e make-link 'C:\cfg\Alpha.lnk' 'C:\Alpha' 'ObranticVM 0' || scn_fail "no shortcut"
 
-bench_wine_bg Trevix.exe -cf 'C:\cfg'
-trevix=$BENCH_BG_PID
+testbed_wine_bg Trevix.exe -cf 'C:\cfg'
+trevix=$TESTBED_BG_PID
 page wait || scn_fail "no favourites page"
 page expect-tree 'Alpha|Beta|---|Work[Inner]' || scn_fail "the store was not loaded as made"
 
-bench_wine_bg notepad
+testbed_wine_bg notepad
 menu_window notepad-dialog name.txt || scn_fail "no Open dialog with buttons"
 dialog=$MENU_WINDOW
 
@@ -70,6 +66,6 @@ menu_choose FAVORITES -1 escape
 e2e expect-item-text 'Add favourite: "Inner  (C:)"' || scn_fail "the next menu did not offer to add again"
 
 menu close "$dialog" || scn_fail "the dialog did not close"
-bench_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
-bench_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
+testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
+testbed_wait "$trevix" 10 || scn_fail "Trevix did not end cleanly (exit $?)"
 scn_pass

@@ -1,0 +1,25 @@
+# Steps against a running Trevix from another process, for the scenarios of
+# the favourites and of the control window (sourced after scenario.sh):
+#   e2e ARGS...    scn_e2e_trevix: requests, shortcuts, compiles, tabs, sizes
+#   page ARGS...   scn_favpage: the favourites page, its tree and its menu
+#   wait_tree T    polls up to 5 s until the favourites tree reads T
+
+e2e() {
+  testbed_wine "$(scn_program scn_e2e_trevix)" "$@" | tr -d '\r'
+  return "${PIPESTATUS[0]}"
+}
+
+page() {
+  testbed_wine "$(scn_program scn_favpage)" "$@"
+}
+
+# A change that reaches the program by a posted request or through its
+# watcher shows in the tree a moment later.
+wait_tree() {
+  local i
+  for ((i = 0; i < 25; i++)); do
+    page expect-tree "$1" >/dev/null && return 0
+    sleep 0.2
+  done
+  page expect-tree "$1"
+}

@@ -1,0 +1,112 @@
+// The file-box options page: what it shows of the block, clicks that write
+// through, and percentages kept within range.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "OptionsDlg.h"
+#include "PageFixture.h"
+#include "dialogs/OptionsDlg_ids.h"
+#include "resource_ids.h"
+#include "wtest.h"
+
+using namespace pages;
+using wtest::ItemText;
+
+WTEST(OptionsPage, ShowsTheBlockAndGreysTheSortControls) {
+  trv::SharedBlock* b = FreshBlock();
+  b->DetailesView = 0x51;  // details, sort by column 5: no button
+  b->ResizeFlags = 1;
+  b->ResizeWidth = 150;
+  b->ResizeHeight = 80;
+  b->nWantClickDir = 1;
+  COptionsDlg page;
+  Shown<COptionsDlg> p(page);
+  p.ExpectTextsFit();
+  WCHECK(p.Checked(IDC_OPT_DETAILS));
+  WCHECK(!p.Checked(IDC_OPT_SIZE_COLUMNS));
+  for (int id : {IDC_OPT_SORT_NONE, IDC_OPT_SORT_COLUMN1, IDC_OPT_SORT_COLUMN2, IDC_OPT_SORT_COLUMN3})
+    WCHECK(!p.Checked(id));
+  WCHECK(p.Checked(IDC_OPT_SORT_ONCE));
+  WCHECK(p.Checked(IDC_OPT_CLICK_EXPLORER));
+  WCHECK(p.Checked(IDC_OPT_RESIZE));
+  WCHECK_STR(ItemText(p.hwnd(), IDC_OPT_WIDTH), "150");
+  WCHECK_STR(ItemText(p.hwnd(), IDC_OPT_HEIGHT), "80");
+
+  const int dependents[] = {IDC_OPT_SIZE_COLUMNS, IDC_OPT_SORT_NONE,  IDC_OPT_SORT_COLUMN1,
+                            IDC_OPT_SORT_COLUMN2, IDC_OPT_SORT_COLUMN3, IDC_OPT_SORT_ONCE,
+                            IDC_OPT_SORT_TWICE,   IDC_OPT_SORT_GROUP};
+  for (int id : dependents) WCHECK(p.Enabled(id));
+  p.Click(IDC_OPT_DETAILS);
+  WCHECK_EQ(b->DetailesView, 0x50u);  // the sort bits stay
+  for (int id : dependents) WCHECK(!p.Enabled(id));
+  WCHECK(p.Enabled(IDC_OPT_RESIZE));
+  WCHECK(p.Enabled(IDC_OPT_CLICK_ANY));
+
+  b->DetailesView = 0x27;
+  b->nWantClickDir = 7;
+  page.RefreshFromBlock();
+  for (int id : dependents) WCHECK(p.Enabled(id));
+  WCHECK(p.Checked(IDC_OPT_SIZE_COLUMNS));
+  WCHECK(p.Checked(IDC_OPT_SORT_COLUMN2));
+  WCHECK(p.Checked(IDC_OPT_SORT_TWICE));
+  for (int id : {IDC_OPT_CLICK_OFF, IDC_OPT_CLICK_EXPLORER, IDC_OPT_CLICK_ANY}) WCHECK(!p.Checked(id));
+}
+
+WTEST(OptionsPage, ClicksWriteThrough) {
+  trv::SharedBlock* b = FreshBlock();
+  b->DetailesView = 0x01;
+  COptionsDlg page;
+  Shown<COptionsDlg> p(page);
+  const struct {
+    int id;
+    uint32_t detailesView;
+    int16_t resizeFlags;
+    int32_t clickDir;
+  } clicks[] = {
+      {IDC_OPT_SIZE_COLUMNS, 0x03, 0, 0}, {IDC_OPT_SORT_COLUMN3, 0x33, 0, 0},
+      {IDC_OPT_SORT_COLUMN1, 0x13, 0, 0}, {IDC_OPT_SORT_TWICE, 0x17, 0, 0},
+      {IDC_OPT_SORT_NONE, 0x07, 0, 0},    {IDC_OPT_SORT_ONCE, 0x03, 0, 0},
+      {IDC_OPT_SORT_COLUMN2, 0x23, 0, 0}, {IDC_OPT_SIZE_COLUMNS, 0x21, 0, 0},
+      {IDC_OPT_RESIZE, 0x21, 1, 0},       {IDC_OPT_CLICK_EXPLORER, 0x21, 1, 1},
+      {IDC_OPT_CLICK_ANY, 0x21, 1, 2},    {IDC_OPT_CLICK_OFF, 0x21, 1, 0},
+      {IDC_OPT_RESIZE, 0x21, 0, 0},       {IDC_OPT_DETAILS, 0x20, 0, 0},
+  };
+  for (const auto& c : clicks) {
+    p.Click(c.id);
+    WCHECK_EQ(b->DetailesView, c.detailesView);
+    WCHECK_EQ(b->ResizeFlags, c.resizeFlags);
+    WCHECK_EQ(b->nWantClickDir, c.clickDir);
+  }
+}
+
+WTEST(OptionsPage, PercentagesAreKeptWithinRange) {
+  trv::SharedBlock* b = FreshBlock();
+  b->ResizeWidth = 125;
+  b->ResizeHeight = 125;
+  Quiet<COptionsDlg> page;
+  Shown<Quiet<COptionsDlg>> p(page);
+  const struct {
+    int id;
+    const char* typed;
+    int16_t stored;
+    const char* shown;
+    bool refused;
+  } cases[] = {
+      {IDC_OPT_WIDTH, "50", 75, "75", false},       {IDC_OPT_WIDTH, "1000", 300, "300", false},
+      {IDC_OPT_WIDTH, "180", 180, "180", false},    {IDC_OPT_WIDTH, "abc", 180, "180", true},
+      {IDC_OPT_HEIGHT, "-20", 75, "75", false},     {IDC_OPT_HEIGHT, "99999", 75, "75", true},
+      {IDC_OPT_HEIGHT, "300", 300, "300", false},   {IDC_OPT_HEIGHT, "75", 75, "75", false},
+  };
+  for (const auto& c : cases) {
+    size_t messages = page.messages.size();
+    p.Type(c.id, c.typed);
+    WCHECK_EQ(c.id == IDC_OPT_WIDTH ? b->ResizeWidth : b->ResizeHeight, c.stored);
+    WCHECK_STR(ItemText(p.hwnd(), c.id), c.shown);
+    WCHECK_EQ(page.messages.size(), messages + (c.refused ? 1 : 0));
+  }
+}
