@@ -31,17 +31,6 @@ keep_picture() {
   "$TESTBED_CONVERT" "$shot" -crop "${w}x${h}+$x+$y" +repage "$TESTBED_DIR/control-window-$1.png"
 }
 
-# Drags the size grip by dx, dy with the mouse, at a hand's pace: on a loaded
-# machine Wine enters its sizing loop some time after the button goes down, and
-# moves that arrive before it are lost.
-drag_grip() {
-  local gx gy
-  read -r gx gy < <(e2e grip) || scn_fail "no size grip"
-  xdotool mousemove "$gx" "$gy" mousedown 1 sleep 0.3 mousemove $((gx + $1 / 2)) $((gy + $2 / 2)) \
-    sleep 0.2 mousemove $((gx + $1)) $((gy + $2)) sleep 0.3 mouseup 1
-  testbed_wine "$probe" expect-visible >/dev/null
-}
-
 # --- First start, tabs, size grip, minimise box ---
 testbed_wine_bg 'C:\Trevalis\Trevix.exe'
 trevix=$TESTBED_BG_PID

@@ -22,14 +22,6 @@ laid_out() {
   keep "$2" "$x" "$y" "$w" "$h"
 }
 
-drag_grip() {
-  local gx gy
-  read -r gx gy < <(e2e grip) || scn_fail "no size grip"
-  xdotool mousemove "$gx" "$gy" mousedown 1 sleep 0.3 mousemove $((gx + $1 / 2)) $((gy + $2 / 2)) \
-    sleep 0.2 mousemove $((gx + $1)) $((gy + $2)) sleep 0.3 mouseup 1
-  testbed_wine "$CONTROL" expect-visible >/dev/null
-}
-
 dpi_run() {
   size="$1"
   # Trevix stays up through all the checks of a size.
