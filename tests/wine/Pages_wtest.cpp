@@ -305,7 +305,8 @@ WTEST(OptionsPage, ShowsTheBlockAndGreysTheSortControls) {
   b->ResizeWidth = 150;
   b->ResizeHeight = 80;
   b->nWantClickDir = 1;
-  COptionsDlg page;
+  CTrevixDlg owner;
+  COptionsDlg page(owner);
   Shown<COptionsDlg> p(page);
   p.ExpectTextsFit();
   WCHECK(p.Checked(IDC_OPT_DETAILS));
@@ -341,7 +342,8 @@ WTEST(OptionsPage, ShowsTheBlockAndGreysTheSortControls) {
 WTEST(OptionsPage, ClicksWriteThrough) {
   trv::SharedBlock* b = FreshBlock();
   b->DetailesView = 0x01;
-  COptionsDlg page;
+  CTrevixDlg owner;
+  COptionsDlg page(owner);
   Shown<COptionsDlg> p(page);
   const struct {
     int id;
@@ -369,7 +371,8 @@ WTEST(OptionsPage, PercentagesAreKeptWithinRange) {
   trv::SharedBlock* b = FreshBlock();
   b->ResizeWidth = 125;
   b->ResizeHeight = 125;
-  Quiet<COptionsDlg> page;
+  CTrevixDlg owner;
+  Quiet<COptionsDlg> page(owner);
   Shown<Quiet<COptionsDlg>> p(page);
   const struct {
     int id;
@@ -509,7 +512,8 @@ WTEST(ExceptionsPage, ListFollowsTheBlockAndIsRewrittenInLowerCase) {
   std::strcpy(b->exceptions[0], "0C C:\\Tools\\Edit.EXE");
   std::strcpy(b->exceptions[1], "3d winword");
   b->nExceptions = 2;
-  CExceptionsDlg page;
+  CTrevixDlg owner;
+  CExceptionsDlg page(owner);
   Shown<CExceptionsDlg> p(page);
   p.ExpectTextsFit();
   HWND list = p.Item(IDC_EXC_LIST);
@@ -546,7 +550,8 @@ WTEST(ExceptionsPage, FlagBoxesWriteThroughAndRemovalDisablesThem) {
   std::strcpy(b->exceptions[0], "0c notepad");
   std::strcpy(b->exceptions[1], "00 calc");
   b->nExceptions = 2;
-  CExceptionsDlg page;
+  CTrevixDlg owner;
+  CExceptionsDlg page(owner);
   Shown<CExceptionsDlg> p(page);
   const struct {
     int id;
@@ -584,7 +589,8 @@ WTEST(ExceptionsPage, AddingTakesTheChosenFileInLowerCase) {
   trv::SharedBlock* b = FreshBlock();
   std::strcpy(b->exceptions[0], "01 setup");
   b->nExceptions = 1;
-  CExceptionsDlg page;
+  CTrevixDlg owner;
+  CExceptionsDlg page(owner);
   Shown<CExceptionsDlg> p(page);
 
   HWND chooser = nullptr;
@@ -625,7 +631,8 @@ WTEST(ExceptionsPage, ASixtyFifthProgramIsRefused) {
   trv::SharedBlock* b = FreshBlock();
   for (int i = 0; i < trv::kMaxExceptions; ++i) std::sprintf(b->exceptions[i], "0c prog%d", i);
   b->nExceptions = trv::kMaxExceptions;
-  CExceptionsDlg page;
+  CTrevixDlg owner;
+  CExceptionsDlg page(owner);
   Shown<CExceptionsDlg> p(page);
 
   HWND box = nullptr;
