@@ -100,7 +100,6 @@ class FileDropData : public ComObject<IDataObject, &IID_IDataObject> {
  public:
   explicit FileDropData(HGLOBAL drop) : drop_(drop) {}
 
-
   STDMETHODIMP GetData(FORMATETC* format, STGMEDIUM* medium) override {
     if (!medium) return E_POINTER;
     if (!IsHDropRequest(format)) return DV_E_FORMATETC;

@@ -16,7 +16,6 @@
 #include "ControlPages.h"
 #include "DragTreeCtrl.h"
 
-
 class CFavoritesDlg : public ControlPage, public FavoritesPageLink {
  public:
   explicit CFavoritesDlg(PageHost& host);

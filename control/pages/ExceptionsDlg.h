@@ -13,7 +13,6 @@
 #include "ControlPages.h"
 #include "ExceptionList.h"
 
-
 class CExceptionsDlg : public ControlPage {
  public:
   explicit CExceptionsDlg(PageHost& host);

@@ -11,7 +11,6 @@
 #include "ControlPages.h"
 #include "SettingsFile.h"
 
-
 class CKeySetDlg : public ControlPage, public HotKeyPageLink {
  public:
   explicit CKeySetDlg(PageHost& host);

@@ -11,7 +11,6 @@
 
 #include "ControlPages.h"
 
-
 class COptionsDlg : public ControlPage {
  public:
   explicit COptionsDlg(PageHost& host);

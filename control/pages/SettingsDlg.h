@@ -12,7 +12,6 @@
 #include "ControlPages.h"
 #include "SharedBlock.h"
 
-
 class CSettingsDlg : public ControlPage, public SettingsPageLink {
  public:
   explicit CSettingsDlg(PageHost& host);

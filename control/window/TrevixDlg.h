@@ -1,11 +1,12 @@
-// The control window: a modeless, resizable dialog (template 145) with the
-// five pages in a tab control (see ControlPages.h for how pages are made,
-// what they ask of the window through PageHost and what they register), a header panel on the left, a row of buttons and
-// a status line. It is the program's only top-level window. It owns the
-// hook installation and the tray icon, and takes the commands that second
-// starts and the hook library send: WM_COMMAND 1014 (lParam 1..5 shows a
-// tab, 9 adds or removes the favourite described in szTransfer) and 1241
-// (import the Windows recent list), both with notification code 0.
+// The control window: a modeless, resizable dialog (template 145) with the five
+// pages in a tab control (see ControlPages.h for how pages are made, what they
+// ask of the window through PageHost and what they register), a header panel on
+// the left, a row of buttons and a status line. It is the program's only
+// top-level window. It owns the hook installation and the tray icon, and takes
+// the commands that second starts and the hook library send: WM_COMMAND 1014
+// (lParam 1..5 shows a tab, 9 adds or removes the favourite described in
+// szTransfer) and 1241 (import the Windows recent list), both with notification
+// code 0.
 #pragma once
 #include <windows.h>
 
@@ -24,7 +25,6 @@ struct ConfigFolderChoice;
 
 class CTrevixDlg : public framework::Dialog, public PageHost {
  public:
-
   CTrevixDlg();
   ~CTrevixDlg() override;
 
