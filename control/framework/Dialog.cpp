@@ -210,6 +210,8 @@ INT_PTR Dialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       OnTimer(wParam);
       return TRUE;
+    case WM_HELP:
+      return OnHelp((const HELPINFO*)lParam) ? TRUE : FALSE;
     case WM_SIZE:
       OnSize((UINT)wParam, LOWORD(lParam), HIWORD(lParam));
       return FALSE;

@@ -102,6 +102,9 @@ class Dialog {
   // Return true when handled; `result` goes back through DWLP_MSGRESULT.
   virtual bool OnNotify(int id, NMHDR* header, LRESULT& result);
   virtual void OnTimer(UINT_PTR id) {}
+  // F1 or the caption's help button (WM_HELP). Return true when the help
+  // was shown; false passes it on to the parent window.
+  virtual bool OnHelp(const HELPINFO* info) { return false; }
   virtual void OnSize(UINT type, int cx, int cy) {}
   virtual void OnDestroy() {}
   // Enter and Esc. A modal dialog saves its data and ends on OK and ends on Cancel.

@@ -13,6 +13,7 @@
 #include "FileDialogIds.h"
 #include "HotKeyRule.h"
 #include "PageFixture.h"
+#include "TrevixDlg.h"
 #include "ScratchFolder.h"
 #include "dialogs/ExceptionsDlg_ids.h"
 #include "resource_ids.h"
@@ -26,7 +27,8 @@ WTEST(ExceptionsPage, ListFollowsTheBlockAndIsRewrittenInLowerCase) {
   std::strcpy(b->exceptions[0], "0C C:\\Tools\\Edit.EXE");
   std::strcpy(b->exceptions[1], "3d winword");
   b->nExceptions = 2;
-  CExceptionsDlg page;
+  CTrevixDlg owner;
+  CExceptionsDlg page(owner);
   Shown<CExceptionsDlg> p(page);
   p.ExpectTextsFit();
   HWND list = p.Item(IDC_EXC_LIST);
@@ -63,7 +65,8 @@ WTEST(ExceptionsPage, FlagBoxesWriteThroughAndRemovalDisablesThem) {
   std::strcpy(b->exceptions[0], "0c notepad");
   std::strcpy(b->exceptions[1], "00 calc");
   b->nExceptions = 2;
-  CExceptionsDlg page;
+  CTrevixDlg owner;
+  CExceptionsDlg page(owner);
   Shown<CExceptionsDlg> p(page);
   const struct {
     int id;
@@ -101,7 +104,8 @@ WTEST(ExceptionsPage, AddingTakesTheChosenFileInLowerCase) {
   trv::SharedBlock* b = FreshBlock();
   std::strcpy(b->exceptions[0], "01 setup");
   b->nExceptions = 1;
-  CExceptionsDlg page;
+  CTrevixDlg owner;
+  CExceptionsDlg page(owner);
   Shown<CExceptionsDlg> p(page);
 
   HWND chooser = nullptr;
@@ -142,7 +146,8 @@ WTEST(ExceptionsPage, ASixtyFifthProgramIsRefused) {
   trv::SharedBlock* b = FreshBlock();
   for (int i = 0; i < trv::kMaxExceptions; ++i) std::sprintf(b->exceptions[i], "0c prog%d", i);
   b->nExceptions = trv::kMaxExceptions;
-  CExceptionsDlg page;
+  CTrevixDlg owner;
+  CExceptionsDlg page(owner);
   Shown<CExceptionsDlg> p(page);
 
   HWND box = nullptr;

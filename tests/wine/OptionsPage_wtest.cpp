@@ -10,6 +10,7 @@
 
 #include "OptionsDlg.h"
 #include "PageFixture.h"
+#include "TrevixDlg.h"
 #include "dialogs/OptionsDlg_ids.h"
 #include "resource_ids.h"
 #include "wtest.h"
@@ -24,7 +25,8 @@ WTEST(OptionsPage, ShowsTheBlockAndGreysTheSortControls) {
   b->ResizeWidth = 150;
   b->ResizeHeight = 80;
   b->nWantClickDir = 1;
-  COptionsDlg page;
+  CTrevixDlg owner;
+  COptionsDlg page(owner);
   Shown<COptionsDlg> p(page);
   p.ExpectTextsFit();
   WCHECK(p.Checked(IDC_OPT_DETAILS));
@@ -60,7 +62,8 @@ WTEST(OptionsPage, ShowsTheBlockAndGreysTheSortControls) {
 WTEST(OptionsPage, ClicksWriteThrough) {
   trv::SharedBlock* b = FreshBlock();
   b->DetailesView = 0x01;
-  COptionsDlg page;
+  CTrevixDlg owner;
+  COptionsDlg page(owner);
   Shown<COptionsDlg> p(page);
   const struct {
     int id;
@@ -88,7 +91,8 @@ WTEST(OptionsPage, PercentagesAreKeptWithinRange) {
   trv::SharedBlock* b = FreshBlock();
   b->ResizeWidth = 125;
   b->ResizeHeight = 125;
-  Quiet<COptionsDlg> page;
+  CTrevixDlg owner;
+  Quiet<COptionsDlg> page(owner);
   Shown<Quiet<COptionsDlg>> p(page);
   const struct {
     int id;

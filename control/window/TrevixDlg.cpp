@@ -1,0 +1,763 @@
+#include "TrevixDlg.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "AboutDlg.h"
+#include "ConfigFolder.h"
+#include "ExceptionsDlg.h"
+#include "FavoriteTransfer.h"
+#include "FavoritesDlg.h"
+#include "FavoritesCompile.h"
+#include "FavoritesStore.h"
+#include "HeaderDlg.h"
+#include "HtmlHelp.h"
+#include "KeySetDlg.h"
+#include "OptionsDlg.h"
+#include "RecentImport_win.h"
+#include "SettingsDlg.h"
+#include "Settings_win.h"
+#include "ShellOpen.h"
+#include "TrayFavoritesMenu.h"
+#include "VelmarApp.h"
+#include "WindowReopen_win.h"
+#include "dialogs/TrevixDlg_ids.h"
+#include "resource_ids.h"
+
+namespace {
+
+constexpr UINT kSysAboutItem = 16;
+constexpr int kFavoritesTree = 1004;
+constexpr int kFavoritesTextBox = 1002;
+
+typedef std::unique_ptr<ControlPage> (*PageFactory)(PageHost& host, int templateId,
+                                                    const char* caption);
+
+struct PageInfo {
+  int templateId;
+  const char* caption;  // for a page without a template; the template's caption labels the tab
+  int tab;              // 1-based
+  const char* helpTopic;
+  UINT statusText;      // the status line while the tab is shown
+  PageFactory make;
+};
+
+// In creation order: the favourites page needs the settings loaded, which
+// the first three pages then show.
+const PageInfo kPages[] = {
+    {IDD_SETTINGS, "Settings", 2, "settings_tab", IDS_STATUS_SETTINGS_TAB, MakeSettingsPage},
+    {IDD_OPTIONS, "File Boxes", 3, "fileboxes_tab", IDS_STATUS_OPTIONS_TAB, MakeOptionsPage},
+    {IDD_HOTKEYS, "Hot Keys and Menus", 4, "keys_menu_tab", IDS_STATUS_KEYS_TAB, MakeKeySetPage},
+    {IDD_FAVORITES, "Favourites", 1, "favorites_tab", IDS_STATUS_READY, MakeFavoritesPage},
+    {IDD_EXCEPTIONS, "Exceptions", 5, "exceptions_tab", IDS_STATUS_EXCEPTIONS_TAB,
+     MakeExceptionsPage},
+};
+constexpr int kPageCount = sizeof kPages / sizeof kPages[0];
+
+const PageInfo& PageInfoForTab(int tab) {
+  for (const PageInfo& info : kPages)
+    if (info.tab == tab) return info;
+  return kPages[0];
+}
+
+RECT ChildRect(HWND parent, HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, parent, (POINT*)&r, 2);
+  return r;
+}
+
+int Width(const RECT& r) { return r.right - r.left; }
+int Height(const RECT& r) { return r.bottom - r.top; }
+
+std::string WindowText(HWND hwnd) {
+  char text[256] = "";
+  GetWindowTextA(hwnd, text, sizeof text);
+  return text;
+}
+
+}  // namespace
+
+CTrevixDlg::CTrevixDlg() : Dialog(IDD_CONTROL) {}
+
+CTrevixDlg::~CTrevixDlg() {
+  if (icon_) DestroyIcon(icon_);
+  if (smallIcon_) DestroyIcon(smallIcon_);
+}
+
+bool CTrevixDlg::OnInit() {
+  Dialog::OnInit();
+  CVelmarApp& app = TheApp();
+  app.controlWindow = this;
+  SetPropA(hwnd(), trv::kControlWindowProp, (HANDLE)(UINT_PTR)trv::kControlWindowMark);
+
+  header_ = CreateHeaderPanel(hwnd(), app.programFolder);
+  AddAboutToSystemMenu();
+  SetWindowIcons();
+  CreatePages();
+
+  HWND tabs = Item(IDC_PAGE_TABS);
+  SetWindowPos(tabs, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  ShowPage(0);
+  bool focusSet = false;
+  if (ControlPage* favorites = PageOnTab(1))
+    if (HWND tree = GetDlgItem(favorites->hwnd(), kFavoritesTree)) {
+      SetFocus(tree);
+      focusSet = true;
+    }
+  Lay();
+
+  if (app.block && (app.block->DisplayButtons & trv::DB_HOOKS_NEEDED))
+    ToggleHooks();
+  else
+    UpdateTrayIcon(TrayMode::kRefresh);
+  if (settingsUnreadable_)
+    SetStatusText(IDS_SETTINGS_UNREADABLE);
+  else if (!folderNote_.empty())
+    SetStatusLine(folderNote_);
+  else
+    SetStatusText(IDS_STATUS_READY);
+  return !focusSet;
+}
+
+void CTrevixDlg::AddAboutToSystemMenu() {
+  std::string about = framework::LoadResString(IDS_ABOUT_ITEM);
+  HMENU sysMenu = GetSystemMenu(hwnd(), FALSE);
+  if (about.empty() || !sysMenu) return;
+  AppendMenuA(sysMenu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(sysMenu, MF_STRING, kSysAboutItem, about.c_str());
+}
+
+void CTrevixDlg::SetWindowIcons() {
+  HINSTANCE res = framework::ResourceModule();
+  icon_ = (HICON)LoadImageA(res, MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE);
+  smallIcon_ = (HICON)LoadImageA(res, MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON,
+                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0);
+  SendMessageA(hwnd(), WM_SETICON, ICON_BIG, (LPARAM)icon_);
+  SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, (LPARAM)smallIcon_);
+}
+
+void CTrevixDlg::CreatePages() {
+  std::unique_ptr<ControlPage> byTab[kPageCount];
+  for (const PageInfo& info : kPages) {
+    std::unique_ptr<ControlPage> page = info.make(*this, info.templateId, info.caption);
+    if (!page->Create(hwnd())) continue;
+    RECT made;
+    GetWindowRect(page->hwnd(), &made);
+    largestPage_.cx = std::max(largestPage_.cx, made.right - made.left);
+    largestPage_.cy = std::max(largestPage_.cy, made.bottom - made.top);
+    // Above the buttons in the tab order: tab control, page, buttons.
+    SetWindowPos(page->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    byTab[info.tab - 1] = std::move(page);
+    if (info.templateId == IDD_FAVORITES) {
+      // Its initialisation settled the configuration folder and loaded the
+      // settings; the tabs are filled below, so the pages made so far show the load now.
+      for (int tab : {4, 3, 2})
+        if (byTab[tab - 1]) byTab[tab - 1]->RefreshFromBlock();
+    }
+  }
+  HWND tabs = Item(IDC_PAGE_TABS);
+  for (auto& page : byTab) {
+    if (!page) continue;
+    std::string caption = WindowText(page->hwnd());
+    TCITEMA item = {};
+    item.mask = TCIF_TEXT | TCIF_PARAM;
+    item.pszText = &caption[0];
+    item.lParam = (LPARAM)page.get();
+    SendMessageA(tabs, TCM_INSERTITEMA, pages_.size(), (LPARAM)&item);
+    pages_.push_back(std::move(page));
+  }
+}
+
+// The pages are going: nothing may call them.
+void CTrevixDlg::ForgetLinks() {
+  settingsPage_ = nullptr;
+  hotKeyPage_ = nullptr;
+  favoritesPage_ = nullptr;
+}
+
+ControlPage* CTrevixDlg::PageOnTab(int tab) const {
+  if (tab < 1 || tab > (int)pages_.size()) return nullptr;
+  return pages_[tab - 1].get();
+}
+
+void CTrevixDlg::UseStartFolder(const ConfigFolderChoice& choice) {
+  configFolder_ = choice.path;
+  cfgDirKept_ = !choice.passedOver.empty();
+  folderNote_ = ConfigFolderNote(choice);
+  std::string refusal = ConfigFolderRefusal(choice);
+  if (!refusal.empty())
+    MessageBoxA(nullptr, refusal.c_str(), ApplicationName().c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CTrevixDlg::SettleConfigFolder() {
+  CVelmarApp& app = TheApp();
+  ConfigFolderChoice choice = DetermineConfigFolder(app.configOverride, FindSHGetFolderPath());
+  UseStartFolder(choice);
+  if (choice.created) app.configFolderCreated = true;
+  LoadSettings();
+}
+
+void CTrevixDlg::SetConfigFolder(const std::string& folder) {
+  configFolder_ = folder;
+  cfgDirKept_ = false;
+  folderNote_.clear();
+}
+
+void CTrevixDlg::LoadSettings() {
+  CVelmarApp& app = TheApp();
+  if (!app.block) return;
+  bool trayIcon = true;
+  settingsUnreadable_ = LoadSettingsFrom(app.block, configFolder_, &trayIcon, &app.currentDir) ==
+                        trv::SettingsLoad::kUnreadable;
+  trayIconChecked_ = trayIcon;
+  if (settingsPage_) settingsPage_->SetTrayIconChecked(trayIcon);
+  // Hot keys, options, settings: the order the pages expect; then the
+  // exceptions, so that the page never writes an old list over the new one.
+  for (int tab : {4, 3, 2, 5})
+    if (ControlPage* page = PageOnTab(tab)) page->RefreshFromBlock();
+}
+
+bool CTrevixDlg::SaveSettings() {
+  // Never over a file that could not be read; CfgDir names the folder all the same.
+  if (settingsUnreadable_) {
+    if (!cfgDirKept_) WriteCfgDir(configFolder_);
+    return false;
+  }
+  CVelmarApp& app = TheApp();
+  // settings.cfg lies in the favourites root: its replacement is no change
+  // of the favourites for the watcher to reload.
+  std::unique_ptr<trv::FavoritesStore::WatchPause> quiet;
+  if (favoritesPage_) quiet.reset(new trv::FavoritesStore::WatchPause(favoritesPage_->Store()));
+  bool saved = SaveSettingsTo(app.block, configFolder_, CurrentPageChecks(), app.currentDir,
+                              !cfgDirKept_);
+  if (!saved && app.block) SetStatusText(IDS_SETTINGS_NOT_SAVED);
+  return saved;
+}
+
+// Another program held settings.cfg when it was loaded: try again. While
+// it is still held, the block keeps what was set since.
+void CTrevixDlg::RetrySettingsLoad() {
+  if (!settingsUnreadable_) return;
+  if (!SettingsFileHeld(configFolder_)) LoadSettings();
+  SetStatusText(settingsUnreadable_ ? IDS_SETTINGS_UNREADABLE : IDS_SETTINGS_READ_LATE);
+}
+
+trv::PageChecks CTrevixDlg::CurrentPageChecks() const {
+  trv::PageChecks checks;
+  checks.trayIcon = TrayIconChecked();
+  if (hotKeyPage_) {
+    hotKeyPage_->ReadChecks(&checks);
+  } else if (const trv::SharedBlock* b = TheApp().block) {
+    checks.recentPath = b->RecentPath != 0;
+    checks.recentSort = b->RecentSort != 0;
+    checks.recentFromWin = b->RecentFromWin != 0;
+    checks.sysTopmost = b->SysTopmost != 0;
+    checks.sysRollup = b->SysRollup != 0;
+  }
+  return checks;
+}
+
+bool CTrevixDlg::TrayIconChecked() const {
+  return settingsPage_ ? settingsPage_->TrayIconChecked() : trayIconChecked_;
+}
+
+trv::SharedBlock* CTrevixDlg::Block() const { return TheApp().block; }
+
+trv::SharedBlock* const* CTrevixDlg::BlockSource() const { return &TheApp().block; }
+
+const std::string& CTrevixDlg::HelpFile() const { return TheApp().helpFilePath; }
+
+bool CTrevixDlg::HooksInstalled() const { return TheApp().hooks.installed(); }
+
+void CTrevixDlg::ToggleHooks() {
+  CVelmarApp& app = TheApp();
+  app.hooks.Toggle(hwnd(), &app.block);
+  bool installed = app.hooks.installed();
+  if (settingsPage_) settingsPage_->EnableTrayIconCheck(installed);
+  UpdateTrayIcon(!TrayIconChecked() && installed ? TrayMode::kRemove : TrayMode::kRefresh);
+}
+
+void CTrevixDlg::UpdateTrayIcon(TrayMode mode) {
+  if (mode == TrayMode::kRemove) {
+    trayIcon_.Remove();
+    return;
+  }
+  const trv::SharedBlock* b = TheApp().block;
+  trayIcon_.Refresh(hwnd(), TrayIconChecked(), b ? b->DisplayButtons : 0);
+}
+
+uint32_t CTrevixDlg::CompileFavorites(trv::SharedBlock* block) {
+  if (!favoritesPage_ || !block) return 0;
+  return trv::CompileFavoritesMenu(favoritesPage_->Store(), block);
+}
+
+void CTrevixDlg::SetStatusText(UINT stringId) {
+  SetStatusLine(stringId ? framework::LoadResString(stringId) : std::string());
+}
+
+void CTrevixDlg::SetStatusLine(const std::string& text) {
+  HWND status = Item(IDC_STATUS_LINE);
+  SetWindowTextA(status, text.c_str());
+  InvalidateRect(status, nullptr, TRUE);
+  UpdateWindow(status);
+}
+
+void CTrevixDlg::ShowPage(int index) {
+  for (size_t i = 0; i < pages_.size(); ++i)
+    if ((int)i != index) ShowWindow(pages_[i]->hwnd(), SW_HIDE);
+  if (index < 0 || index >= (int)pages_.size()) return;
+  ShowWindow(pages_[index]->hwnd(), SW_SHOW);
+  SetFocus(pages_[index]->hwnd());
+  // The status line speaks of the tab in front; what a page said is gone with
+  // it. Settings that could not be read stay said until they are read.
+  SetStatusText(settingsUnreadable_ ? IDS_SETTINGS_UNREADABLE : PageInfoForTab(index + 1).statusText);
+}
+
+// Where it was, unless the monitor it was on has gone meanwhile; a minimised
+// window has its place only once restored.
+void CTrevixDlg::ShowWindowInFront() {
+  KeepOnAMonitor(hwnd());
+  ShowWindow(hwnd(), SW_RESTORE);
+  KeepOnAMonitor(hwnd());
+  ShowWindow(hwnd(), SW_SHOW);
+  SetForegroundWindow(hwnd());
+}
+
+void CTrevixDlg::ShowOnTab(int tab) {
+  if (tab < 1 || tab > (int)pages_.size()) return;
+  // The page first: showing the window may retry the settings load, whose
+  // word on the status line the page's own must not cover.
+  SendMessageA(Item(IDC_PAGE_TABS), TCM_SETCURSEL, tab - 1, 0);
+  ShowPage(tab - 1);
+  ShowWindowInFront();
+}
+
+void CTrevixDlg::Hide() {
+  SaveSettings();
+  trv::CloseHelp(hwnd(), TheApp().helpFilePath);
+  ShowWindow(hwnd(), SW_HIDE);
+}
+
+void CTrevixDlg::ConfirmExit() {
+  std::string question = framework::LoadResString(IDS_CONFIRM_EXIT);
+  if (MessageBoxA(hwnd(), question.c_str(), WindowText(hwnd()).c_str(),
+                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+    PostMessageA(hwnd(), WM_QUIT, 0, 0);
+}
+
+void CTrevixDlg::ShowAbout() { ShowAboutBox(hwnd(), configFolder_, folderNote_); }
+
+void CTrevixDlg::ShowHelpForTab() {
+  int tab = (int)SendMessageA(Item(IDC_PAGE_TABS), TCM_GETCURSEL, 0, 0) + 1;
+  if (tab < 1) return;
+  std::string topic = std::string("::/html/") + PageInfoForTab(tab).helpTopic + ".html";
+  trv::ShowHelpTopic(hwnd(), TheApp().helpFilePath, topic.c_str());
+}
+
+bool CTrevixDlg::OnHelp(const HELPINFO* info) {
+  if (info->iContextType != HELPINFO_WINDOW) return false;
+  trv::ShowHelpPopup((HWND)info->hItemHandle, TheApp().helpFilePath, info->dwContextId);
+  return true;
+}
+
+// Its own visibility: the window itself may still be hidden.
+bool CTrevixDlg::HeaderShown() const {
+  return header_ && (GetWindowLongA(header_->hwnd(), GWL_STYLE) & WS_VISIBLE);
+}
+
+void CTrevixDlg::ToggleHeaderPanel() {
+  if (!header_) return;
+  bool wasShown = HeaderShown();
+  ShowWindow(header_->hwnd(), wasShown ? SW_HIDE : SW_SHOWNA);
+  SetWindowTextA(Item(IDC_HEADER_TOGGLE), wasShown ? ">>" : "<<");
+  RECT window;
+  GetWindowRect(hwnd(), &window);
+  int width = Width(window) + (wasShown ? -headerWidth_ : headerWidth_);
+  SetWindowPos(hwnd(), nullptr, 0, 0, width, Height(window),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  Lay();
+}
+
+void CTrevixDlg::HandleCommandFromOutside(LPARAM lParam) {
+  if (lParam >= 1 && lParam <= (LPARAM)pages_.size())
+    ShowOnTab((int)lParam);
+  else if (lParam == 9)
+    TakeFavoriteRequest();
+}
+
+void CTrevixDlg::TakeFavoriteRequest() {
+  const trv::SharedBlock* b = TheApp().block;
+  if (!b || !favoritesPage_) return;
+  trv::FavoriteRequest request =
+      trv::ReadFavoriteTransfer(b->szTransfer, sizeof b->szTransfer, b->szFavAddLabel,
+                                sizeof b->szFavAddLabel, b->RecentPath != 0);
+  if (request.kind != trv::FavoriteRequest::kNone) favoritesPage_->TakeFavoriteRequest(request);
+}
+
+void CTrevixDlg::AppendTransferText() {
+  const trv::SharedBlock* b = TheApp().block;
+  ControlPage* favorites = PageOnTab(1);
+  HWND box = favorites ? GetDlgItem(favorites->hwnd(), kFavoritesTextBox) : nullptr;
+  if (!b || !box) return;
+  std::string text(b->szTransfer, strnlen(b->szTransfer, sizeof b->szTransfer));
+  int end = GetWindowTextLengthA(box);
+  SendMessageA(box, EM_SETSEL, end, end);
+  SendMessageA(box, EM_SCROLLCARET, 0, 0);
+  SendMessageA(box, EM_REPLACESEL, FALSE, (LPARAM)text.c_str());
+}
+
+void CTrevixDlg::ForwardKey(UINT key) {
+  HWND focus = GetFocus();
+  if (focus) SendMessageA(focus, WM_KEYDOWN, key, 0);
+}
+
+// Commands compared by their whole wParam: those from other processes carry
+// notification code 0. False for anything else.
+bool CTrevixDlg::RouteCommand(WPARAM wParam, LPARAM lParam) {
+  if (wParam == trv::CMD_FROM_HOOK) {
+    HandleCommandFromOutside(lParam);
+    return true;
+  }
+  if (wParam == trv::CMD_RECENT_FROM_WIN) {
+    trv::ImportWindowsRecent(TheApp().block);
+    return false;  // and on to the usual handling
+  }
+  if (wParam == 0 && lParam == 0) {
+    AppendTransferText();
+    return true;
+  }
+  return false;
+}
+
+bool CTrevixDlg::OnCommand(int code, int id, HWND control) {
+  switch (id) {
+    case IDOK:
+      ForwardKey(VK_RETURN);
+      return true;
+    case IDCANCEL:
+      ForwardKey(VK_ESCAPE);
+      return true;
+  }
+  if (code != 0) return Dialog::OnCommand(code, id, control);
+  switch (id) {
+    case IDC_HIDE_BUTTON:
+      Hide();
+      return true;
+    case IDC_ABOUT_BUTTON:
+      ShowAbout();
+      return true;
+    case IDC_EXIT_BUTTON:
+      ConfirmExit();
+      return true;
+    case IDC_HELP_BUTTON:
+      ShowHelpForTab();
+      return true;
+    case IDC_HEADER_TOGGLE:
+      ToggleHeaderPanel();
+      return true;
+    case ID_TRAY_QUIT:
+      PostMessageA(hwnd(), WM_QUIT, 0, 0);
+      return true;
+    case ID_TRAY_SHOW:
+      ShowWindowInFront();
+      return true;
+  }
+  return Dialog::OnCommand(code, id, control);
+}
+
+bool CTrevixDlg::OnNotify(int id, NMHDR* header, LRESULT& result) {
+  if (id == IDC_PAGE_TABS && header->code == TCN_SELCHANGE) {
+    ShowPage((int)SendMessageA(header->hwndFrom, TCM_GETCURSEL, 0, 0));
+    result = 0;
+    return true;
+  }
+  return false;
+}
+
+void CTrevixDlg::OnSize(UINT type, int cx, int cy) {
+  if (type == SIZE_MINIMIZED)
+    Hide();
+  else
+    Lay();
+}
+
+void CTrevixDlg::OnDestroy() {
+  RemovePropA(hwnd(), trv::kControlWindowProp);
+  UpdateTrayIcon(TrayMode::kRemove);
+  trv::CloseHelp(hwnd(), TheApp().helpFilePath);
+  ForgetLinks();
+  for (auto& page : pages_) page->Destroy();
+  if (header_) header_->Destroy();
+}
+
+void CTrevixDlg::OnDeactivated() {
+  CVelmarApp& app = TheApp();
+  if (app.inDeactivation || !app.block) return;
+  app.inDeactivation = true;
+  if (app.configFolderCreated) {
+    app.configFolderCreated = false;
+    AppendInstallLog();
+  }
+  if (hotKeyPage_) hotKeyPage_->StoreOnDeactivation();
+  CompileFavorites(app.block);
+  app.inDeactivation = false;
+}
+
+// The installer's log gets the configuration folder, so that an uninstall
+// removes it too.
+void CTrevixDlg::AppendInstallLog() {
+  std::string path = TheApp().programFolder + "INSTALL.LOG";
+  FILE* log = std::fopen(path.c_str(), "a");
+  if (!log) return;
+  std::fprintf(log, "\nNon-System File: ");
+  std::fprintf(log, "\nFile Tree: %s\\*.*", configFolder_.c_str());
+  std::fclose(log);
+}
+
+void CTrevixDlg::OnTrayMessage(WPARAM wParam, LPARAM lParam) {
+  if (wParam == kTrayRefresh || wParam == kTrayRemove) {
+    UpdateTrayIcon(wParam == kTrayRemove ? TrayMode::kRemove : TrayMode::kRefresh);
+    return;
+  }
+  if (wParam != kTrayIconId) return;
+  if (lParam == WM_LBUTTONDOWN)
+    ShowTrayFavoritesMenu();
+  else if (lParam == WM_RBUTTONDOWN)
+    ShowTrayCommandMenu(hwnd());
+}
+
+void CTrevixDlg::ShowTrayFavoritesMenu() {
+  CVelmarApp& app = TheApp();
+  // Without a block the menu is compiled into one of its own for this click.
+  std::unique_ptr<trv::SharedBlock> scratch;
+  trv::SharedBlock* block = app.block;
+  if (!block) {
+    scratch.reset(new trv::SharedBlock());
+    block = scratch.get();
+  }
+  TrayFavoritesMenu menu;
+  if (!menu.Build(block, [this](trv::SharedBlock* b) { return CompileFavorites(b); })) return;
+
+  POINT cursor;
+  GetCursorPos(&cursor);
+  SetForegroundWindow(hwnd());
+  UINT id = menu.Track(hwnd(), cursor);
+  bool explore = (block->DisplayButtons & trv::DB_EXPLORE_VERB) != 0;
+
+  trv::TrayCommand command = menu.Classify(id);
+  std::string path;
+  switch (command.kind) {
+    case trv::TrayCommand::kRecent:
+      if (menu.RecentFolder(command.value, &path)) trv::OpenFolder(path, explore);
+      break;
+    case trv::TrayCommand::kFavorite:
+      if (menu.FavoriteTarget(command.value, &path)) trv::OpenFavoriteTarget(path, explore);
+      break;
+    case trv::TrayCommand::kFixed:
+      ShowOnTab((int)command.value);  // the closing entry and the other page commands
+      break;
+    case trv::TrayCommand::kNone: {
+      POINT client = cursor;
+      ScreenToClient(hwnd(), &client);
+      PostMessageA(hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+      break;
+    }
+  }
+}
+
+void CTrevixDlg::OnTaskbarCreated() {
+  if (!TrayIconChecked() && HooksInstalled()) return;
+  trayIcon_.Forget();
+  UpdateTrayIcon(TrayMode::kRefresh);
+}
+
+INT_PTR CTrevixDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == TheApp().taskbarCreatedMessage && msg != 0) {
+    OnTaskbarCreated();
+    return TRUE;
+  }
+  switch (msg) {
+    case WM_COMMAND:
+      if (RouteCommand(wParam, lParam)) return TRUE;
+      break;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) {
+        Hide();
+        return TRUE;
+      }
+      if ((wParam & 0xFFF0) == kSysAboutItem) {
+        ShowAbout();
+        return TRUE;
+      }
+      break;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) OnDeactivated();
+      break;
+    case kTrayCallbackMessage:
+      OnTrayMessage(wParam, lParam);
+      return TRUE;
+    case WM_WINDOWPOSCHANGING:
+      EnforceMinimumSize((WINDOWPOS*)lParam);
+      return FALSE;
+    case WM_QUERYENDSESSION:
+      SaveSettings();
+      SetMsgResult(TRUE);
+      return TRUE;
+    case WM_QUERYDRAGICON:
+      return (INT_PTR)icon_;
+    case WM_NCHITTEST:
+      if (InSizeGrip(lParam)) {
+        SetMsgResult(HTBOTTOMRIGHT);
+        return TRUE;
+      }
+      break;
+    case WM_PAINT:
+      Paint();
+      return TRUE;
+    case WM_SHOWWINDOW:
+      if (wParam) {
+        PrepareFirstShow();
+        RetrySettingsLoad();
+      }
+      break;
+  }
+  return Dialog::OnMessage(msg, wParam, lParam);
+}
+
+// The window starts hidden, and most starts (at logon) never show it: what
+// only a visible window needs waits for the first show, so the tray icon
+// comes sooner.
+void CTrevixDlg::PrepareFirstShow() {
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  if (header_) header_->LoadPage();
+  if (favoritesPage_) favoritesPage_->PrepareToShow();
+}
+
+bool CTrevixDlg::InSizeGrip(LPARAM screenPoint) const {
+  POINT pt = {(short)LOWORD(screenPoint), (short)HIWORD(screenPoint)};
+  ScreenToClient(hwnd(), &pt);
+  RECT client;
+  GetClientRect(hwnd(), &client);
+  return pt.x >= client.right - 16 && pt.x < client.right && pt.y >= client.bottom - 16 &&
+         pt.y < client.bottom;
+}
+
+// The background is erased through WM_ERASEBKGND; the children paint themselves.
+void CTrevixDlg::Paint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd(), &ps);
+  RECT client;
+  GetClientRect(hwnd(), &client);
+  if (IsIconic(hwnd())) {
+    DrawIcon(dc, (client.right - GetSystemMetrics(SM_CXICON)) / 2,
+             (client.bottom - GetSystemMetrics(SM_CYICON)) / 2, icon_);
+  } else {
+    // The size grip: four diagonal pairs, two shadow pixels and one highlight.
+    HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+    HPEN highlight = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+    HGDIOBJ old = SelectObject(dc, shadow);
+    int right = client.right, bottom = client.bottom;
+    for (int pair = 0; pair < 4; ++pair) {
+      int d = 4 + 4 * pair;
+      for (int line = 0; line < 3; ++line) {
+        SelectObject(dc, line < 2 ? shadow : highlight);
+        MoveToEx(dc, right - d + line, bottom, nullptr);
+        LineTo(dc, right, bottom - d + line);
+      }
+    }
+    SelectObject(dc, old);
+    DeleteObject(shadow);
+    DeleteObject(highlight);
+  }
+  EndPaint(hwnd(), &ps);
+}
+
+// The buttons give a minimum; the largest page gives another, which grows
+// with the font size: at the smaller of the two a page would be cut off.
+void CTrevixDlg::EnforceMinimumSize(WINDOWPOS* pos) {
+  HWND exitButton = Item(IDC_EXIT_BUTTON);
+  if (!exitButton || (pos->flags & SWP_NOSIZE)) return;
+  RECT button = ChildRect(hwnd(), exitButton);
+  RECT tabs = ChildRect(hwnd(), Item(IDC_PAGE_TABS));
+  bool headerShown = HeaderShown();
+  int minWidth = 6 * Width(button);
+  if (headerShown) minWidth += Width(ChildRect(hwnd(), header_->hwnd())) + 3;
+  int minHeight = tabs.top + 16 * Height(button) + 8;
+
+  // Client size at which Lay gives every page its made size, plus the frame.
+  RECT window, client;
+  GetWindowRect(hwnd(), &window);
+  GetClientRect(hwnd(), &client);
+  int frameX = Width(window) - client.right, frameY = Height(window) - client.bottom;
+  int left = !headerShown ? 2 : headerWidth_ >= 0 ? headerWidth_ : (int)tabs.left;
+  int rowHeight = Height(ChildRect(hwnd(), Item(IDC_HIDE_BUTTON)));
+  int statusHeight = Height(ChildRect(hwnd(), Item(IDC_STATUS_LINE)));
+  int pagesWidth = left + 6 + largestPage_.cx + frameX;
+  int pagesHeight = tabs.top + PageTopOffset() + largestPage_.cy + 6 + rowHeight + statusHeight + frameY;
+  minWidth = std::max(minWidth, pagesWidth);
+  minHeight = std::max(minHeight, pagesHeight);
+
+  if (pos->cx < minWidth) pos->cx = minWidth;
+  if (pos->cy < minHeight) pos->cy = minHeight;
+}
+
+// Pages start below the row of tabs, whose height follows the font size:
+// the tab control's own page area, 22 pixels down at 96 DPI.
+int CTrevixDlg::PageTopOffset() const {
+  RECT area;
+  GetClientRect(Item(IDC_PAGE_TABS), &area);
+  TabCtrl_AdjustRect(Item(IDC_PAGE_TABS), FALSE, &area);
+  return std::max(22, (int)area.top);
+}
+
+void CTrevixDlg::Lay() {
+  HWND exitButton = Item(IDC_EXIT_BUTTON);
+  if (!exitButton) return;
+  HWND tabs = Item(IDC_PAGE_TABS);
+  HWND status = Item(IDC_STATUS_LINE);
+  RECT client;
+  GetClientRect(hwnd(), &client);
+  RECT tabRect = ChildRect(hwnd(), tabs);
+  if (headerWidth_ < 0) headerWidth_ = tabRect.left;
+
+  bool headerShown = HeaderShown();
+  int left = headerShown ? headerWidth_ : 2;
+  int right = client.right - 2;
+
+  RECT statusRect = ChildRect(hwnd(), status);
+  int statusHeight = Height(statusRect);
+  int statusTop = client.bottom - statusHeight;
+  MoveWindow(status, left, statusTop, client.right - 18 - left, statusHeight, FALSE);
+
+  RECT hideRect = ChildRect(hwnd(), Item(IDC_HIDE_BUTTON));
+  int step = Width(hideRect) + 3;
+  int rowTop = statusTop - 2 - Height(hideRect);
+  const int rightToLeft[] = {IDC_HIDE_BUTTON, IDC_ABOUT_BUTTON, IDC_HELP_BUTTON};
+  for (int i = 0; i < 3; ++i) {
+    HWND button = Item(rightToLeft[i]);
+    RECT r = ChildRect(hwnd(), button);
+    MoveWindow(button, right - Width(hideRect) - i * step, rowTop, Width(r), Height(r), FALSE);
+  }
+  HWND toggle = Item(IDC_HEADER_TOGGLE);
+  RECT toggleRect = ChildRect(hwnd(), toggle);
+  MoveWindow(toggle, left, rowTop, Width(toggleRect), Height(toggleRect), FALSE);
+  RECT exitRect = ChildRect(hwnd(), exitButton);
+  MoveWindow(exitButton, left + Width(toggleRect) + 3, rowTop, Width(exitRect), Height(exitRect),
+             FALSE);
+
+  int tabBottom = rowTop - 2;
+  if (headerShown) {
+    SetWindowPos(header_->hwnd(), HWND_BOTTOM, 2, 3, headerWidth_ - 6, tabBottom - 3,
+                 SWP_NOACTIVATE);
+  }
+  MoveWindow(tabs, left, tabRect.top, right - left, tabBottom - tabRect.top, FALSE);
+  int pageTop = tabRect.top + PageTopOffset();
+  for (auto& page : pages_)
+    MoveWindow(page->hwnd(), left + 2, pageTop, right - left - 4, tabBottom - 2 - pageTop, FALSE);
+  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
