@@ -22,6 +22,7 @@
 #define ID_TRAY_QUIT 32773
 #define ID_TRAY_SHOW 32776
 #define ID_TRAY_ABOUT 1012  // the control window's About button
+#define IDM_SYS_ABOUT 16    // About in the control window's system menu
 
 // Window icon and tray icon while title-bar buttons are on; tray icon otherwise.
 #define IDI_APP 128

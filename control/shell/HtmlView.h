@@ -2,7 +2,7 @@
 // window, hosted by the AtlAxWin window class of the system's atl.dll, which
 // Windows XP (and 2000, and 98 with Internet Explorer 5) carries. atl.dll is
 // bound at run time from the system folder. Where there is no HTML engine
-// (no mshtml, as in the Wine bench) Create fails and the caller shows its
+// (no mshtml, as in the Wine test bed) Create fails and the caller shows its
 // page some other way. Needs OLE initialised on the thread.
 #pragma once
 #include <windows.h>

@@ -24,14 +24,11 @@
 #include "TrayFavoritesMenu.h"
 #include "VelmarApp.h"
 #include "WindowReopen_win.h"
+#include "dialogs/FavoritesDlg_ids.h"
 #include "dialogs/TrevixDlg_ids.h"
 #include "resource_ids.h"
 
 namespace {
-
-constexpr UINT kSysAboutItem = 16;
-constexpr int kFavoritesTree = 1004;
-constexpr int kFavoritesTextBox = 1002;
 
 typedef std::unique_ptr<ControlPage> (*PageFactory)(PageHost& host, int templateId,
                                                     const char* caption);
@@ -104,7 +101,7 @@ bool CTrevixDlg::OnInit() {
   ShowPage(0);
   bool focusSet = false;
   if (ControlPage* favorites = PageOnTab(1))
-    if (HWND tree = GetDlgItem(favorites->hwnd(), kFavoritesTree)) {
+    if (HWND tree = GetDlgItem(favorites->hwnd(), IDC_FAV_TREE)) {
       SetFocus(tree);
       focusSet = true;
     }
@@ -128,7 +125,7 @@ void CTrevixDlg::AddAboutToSystemMenu() {
   HMENU sysMenu = GetSystemMenu(hwnd(), FALSE);
   if (about.empty() || !sysMenu) return;
   AppendMenuA(sysMenu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuA(sysMenu, MF_STRING, kSysAboutItem, about.c_str());
+  AppendMenuA(sysMenu, MF_STRING, IDM_SYS_ABOUT, about.c_str());
 }
 
 void CTrevixDlg::SetWindowIcons() {
@@ -401,7 +398,7 @@ void CTrevixDlg::TakeFavoriteRequest() {
 void CTrevixDlg::AppendTransferText() {
   const trv::SharedBlock* b = TheApp().block;
   ControlPage* favorites = PageOnTab(1);
-  HWND box = favorites ? GetDlgItem(favorites->hwnd(), kFavoritesTextBox) : nullptr;
+  HWND box = favorites ? GetDlgItem(favorites->hwnd(), IDC_FAV_TEXT_BOX) : nullptr;
   if (!b || !box) return;
   std::string text(b->szTransfer, strnlen(b->szTransfer, sizeof b->szTransfer));
   int end = GetWindowTextLengthA(box);
@@ -589,7 +586,7 @@ INT_PTR CTrevixDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         Hide();
         return TRUE;
       }
-      if ((wParam & 0xFFF0) == kSysAboutItem) {
+      if ((wParam & 0xFFF0) == IDM_SYS_ABOUT) {
         ShowAbout();
         return TRUE;
       }

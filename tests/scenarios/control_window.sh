@@ -76,7 +76,7 @@ testbed_wine "$startup" expect-shown 1 || scn_fail "-v did not show the favourit
 
 # About: the button and the system-menu item (id 16).
 testbed_wine "$probe" press "$IDC_ABOUT_BUTTON" && testbed_wine "$probe" answer - ok || scn_fail "the About button"
-testbed_wine "$probe" system-command 16 && testbed_wine "$probe" answer - ok ||
+testbed_wine "$probe" system-command "$IDM_SYS_ABOUT" && testbed_wine "$probe" answer - ok ||
   scn_fail "the About item of the system menu"
 # Help opens the help file's viewer; hiding the window closes it again.
 testbed_wine "$probe" press "$IDC_HELP_BUTTON" && testbed_wine "$probe" window-of-class "HH Parent" 1 ||
