@@ -41,6 +41,21 @@ inline HWND FindNotepad() {
   return scn::WaitForTopWindow(query, kWindowWaitMs);
 }
 
+// Starts a notepad of its own and waits for its window; null when none shows.
+inline HWND StartNotepad() {
+  scn::Process process;
+  if (!scn::StartProcess("notepad.exe", nullptr, &process)) return nullptr;
+  HWND window = nullptr;
+  hk::WaitFor([&] {
+    scn::WindowQuery query;
+    query.className = "Notepad";
+    query.processId = process.id;
+    return (window = scn::FindTopWindow(query)) != nullptr;
+  });
+  scn::CloseProcess(process);
+  return window;
+}
+
 // Opens File > Open (or the menu command given) and waits until the dialog
 // is on screen; null when it never shows.
 inline HWND OpenDialog(HWND notepadWindow, UINT command = kFileOpen) {

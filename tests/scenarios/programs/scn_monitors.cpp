@@ -77,16 +77,7 @@ int PrintMonitors(int want) {
 // --- Dialogs enlarged on each monitor -------------------------------------------------
 
 HWND StartNotepadAt(int x, int y) {
-  scn::Process process;
-  if (!scn::StartProcess("notepad.exe", nullptr, &process)) return nullptr;
-  HWND window = nullptr;
-  hk::WaitFor([&] {
-    scn::WindowQuery query;
-    query.className = "Notepad";
-    query.processId = process.id;
-    return (window = scn::FindTopWindow(query)) != nullptr;
-  });
-  scn::CloseProcess(process);
+  HWND window = notepad::StartNotepad();
   if (window) SetWindowPos(window, nullptr, x, y, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
   return window;
 }

@@ -132,20 +132,6 @@ int Limits(HWND notepadWindow, trv::SharedBlock* b) {
 
 }  // namespace
 
-HWND StartNotepad() {
-  scn::Process process;
-  if (!scn::StartProcess("notepad.exe", nullptr, &process)) return nullptr;
-  HWND window = nullptr;
-  hk::WaitFor([&] {
-    scn::WindowQuery query;
-    query.className = "Notepad";
-    query.processId = process.id;
-    return (window = scn::FindTopWindow(query)) != nullptr;
-  });
-  scn::CloseProcess(process);
-  return window;
-}
-
 int main() {
   trv::SharedBlock* block = notepad::WaitForHarness();
   if (!block) return scn::Fail("the hook harness did not get ready");
@@ -155,7 +141,7 @@ int main() {
 
   int failures = Scale(notepadWindow, block);
   failures += notepad::CloseNotepad(notepadWindow) ? 0 : 1;
-  notepadWindow = StartNotepad();
+  notepadWindow = notepad::StartNotepad();
   if (!notepadWindow) return scn::Fail("the second notepad did not start");
   failures += Limits(notepadWindow, block);
   failures += notepad::CloseNotepad(notepadWindow) ? 0 : 1;
