@@ -33,6 +33,7 @@ TESTBED_CONVERT=/usr/bin/convert
 TESTBED_RUN=""
 TESTBED_XVFB_PID=""
 TESTBED_XEPHYR_PID=""
+TESTBED_DESKTOP_PID=""
 TESTBED_BG_PIDS=()
 
 testbed_die() {
@@ -218,7 +219,8 @@ testbed_monitors_extent() {
 # logon (a new shared block, registry values read afresh).
 testbed_new_logon() {
   timeout 10 wineserver -k >/dev/null 2>&1
-  timeout 10 wineserver -w >/dev/null 2>&1
+  timeout 30 wineserver -w >/dev/null 2>&1
+  [ -z "$TESTBED_DESKTOP_PID" ] || testbed_desktop
 }
 
 # Changes the prefix's registry (reg add arguments) before the programs under
@@ -261,12 +263,44 @@ testbed_install_dist() {
   cp -a "$dist" "$WINEPREFIX/drive_c/Trevalis"
 }
 
+testbed_win_build() {
+  echo "${TRV_WIN_BUILD:-$TESTBED_REPO/build/win$TESTBED_ARCH}"
+}
+
 testbed_dist_dir() {
   if [ -n "${TRV_DIST:-}" ]; then
     echo "$TRV_DIST"
   else
-    echo "${TRV_WIN_BUILD:-$TESTBED_REPO/build/win32}/dist/Trevalis"
+    echo "$(testbed_win_build)/dist/Trevalis"
   fi
+}
+
+# Brings up the prefix's Wine desktop and keeps it up (tests/testbed/
+# desktop_keeper.cpp says why). A program that starts while Wine's desktop
+# process is still slow to come up gets no display driver, and so does every
+# program after it until that process is ready: start the keeper again until
+# it can create a window, within a bound.
+testbed_desktop() {
+  local keeper out t0=$SECONDS i
+  keeper="$(testbed_win_build)/tests/testbed/desktop_keeper.exe"
+  [ -f "$keeper" ] || testbed_die "no $keeper (the cross build makes it)"
+  out="$TESTBED_RUN/desktop-keeper.log"
+  while ((SECONDS - t0 < 120)); do
+    : >"$out"
+    "$TESTBED_WINE" "$keeper" >"$out" 2>&1 &
+    TESTBED_DESKTOP_PID=$!
+    TESTBED_BG_PIDS+=("$TESTBED_DESKTOP_PID")
+    for ((i = 0; i < 1200; i++)); do
+      grep -q '^ready' "$out" 2>/dev/null && return 0
+      kill -0 "$TESTBED_DESKTOP_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$TESTBED_DESKTOP_PID" 2>/dev/null
+    wait "$TESTBED_DESKTOP_PID" 2>/dev/null
+    sleep 0.5
+  done
+  cat "$out" >&2
+  testbed_die "Wine's desktop did not come up within 120 s"
 }
 
 # The whole test bed for the calling script: prefix, display, program folder.
@@ -288,6 +322,7 @@ testbed_start() {
   fi
   testbed_install_dist "$(testbed_dist_dir)"
   TESTBED_C="$WINEPREFIX/drive_c"
+  testbed_desktop
   testbed_log "prefix $WINEPREFIX on display $DISPLAY ready in $((SECONDS - t0)) s"
 }
 
@@ -302,8 +337,7 @@ testbed_network_drive() {
   ln -sfn "$share" "$WINEPREFIX/dosdevices/$letter:"
   timeout 60 "$TESTBED_WINE" reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /d network /f \
     >/dev/null 2>&1 || testbed_die "could not register drive $letter: as a network share"
-  timeout 10 wineserver -k >/dev/null 2>&1
-  timeout 30 wineserver -w >/dev/null 2>&1
+  testbed_new_logon
 }
 
 # Windows path of a Unix path as this prefix sees it.
