@@ -61,7 +61,7 @@ wine_theme_data|(f) Wine'"'"'s share: theme data of the first themed parts drawn
 size_hook|(g) TrevixH.dll file size|-||150
 size_exe|(g) Trevix.exe file size|-||1024
 hook_writable|(g) TrevixH.dll writable image pages (charged to each hooked process)|-||24
-load_dialog_ms|load: time per file dialog, 8 processes opening 100 each at once|-||1000
+load_dialog|load: a file dialog opened and closed, 8 processes at once|the same without Trevix|1.2|
 load_dialogs|load: file dialogs opened and closed|-||
 load_peak_slots|load: most slots taken at once|-||
 load_slots_at_end|load: slots taken at the end (live windows of other programs)|-||'

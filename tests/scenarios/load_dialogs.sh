@@ -61,8 +61,6 @@ kill -0 "$program" 2>/dev/null || scn_fail "Trevix did not survive the load"
 opened="$(cat "$TESTBED_RUN"/worker*.log | tr -d '\r' | awk '/dialogs opened/ {sum += $3} END {print sum + 0}')"
 echo "load: $processes processes opened and closed $opened dialogs in $seconds s"
 echo "FIGURE load_dialogs $opened - dialogs"
-# Each process opens its dialogs one after another: the time of one dialog in each.
-echo "FIGURE load_dialog_ms $(awk -v s="$seconds" -v n="$dialogs" 'BEGIN { printf "%.0f", s * 1000 / n }') - ms"
 
 testbed_wine "$load" check "$processes" "$folders" | tr -d '\r' ||
   scn_fail "the block is not as it should be after the load"

@@ -5,6 +5,9 @@
 //       C:\load\w<n>\d<k mod folders>; each is closed once it has its buttons
 //       (5 s at most). Prints what it did; exit code 0 when every dialog
 //       opened and got its buttons.
+//   bare <n> <dialogs> <folders>
+//       the same without Trevix: each dialog is closed at the first tick of
+//       the timer that looks for the buttons, the baseline of the benchmark.
 //   background <config folder> <stop file>
 //       until the stop file exists: adds and removes text favourites in the
 //       configuration folder and samples how many slots are taken; prints
@@ -40,7 +43,7 @@ std::string Folder(int worker, int k) {
 }
 
 struct Worker {
-  trv::SharedBlock* block;
+  trv::SharedBlock* block;  // null for a bare worker: no buttons to wait for
   DWORD shownAt;
   int withoutButtons;
 };
@@ -61,7 +64,7 @@ UINT_PTR CALLBACK CloseWhenReady(HWND child, UINT msg, WPARAM, LPARAM) {
     SetTimer(child, 1, 20, nullptr);
   } else if (msg == WM_TIMER) {
     HWND dialog = GetParent(child);
-    bool ready = HasButtons(dialog);
+    bool ready = !g_worker.block || HasButtons(dialog);
     if (ready || GetTickCount() - g_worker.shownAt > kButtonsWaitMs) {
       if (!ready) ++g_worker.withoutButtons;
       KillTimer(child, 1);
@@ -71,9 +74,9 @@ UINT_PTR CALLBACK CloseWhenReady(HWND child, UINT msg, WPARAM, LPARAM) {
   return 0;
 }
 
-int RunWorker(int n, int dialogs, int folders) {
-  g_worker.block = hk::OpenBlock();
-  if (!g_worker.block) return scn::Fail("worker %d: no shared block", n);
+int RunWorker(int n, int dialogs, int folders, bool bare) {
+  g_worker.block = bare ? nullptr : hk::OpenBlock();
+  if (!bare && !g_worker.block) return scn::Fail("worker %d: no shared block", n);
   DWORD start = GetTickCount();
   int opened = 0;
   for (int k = 0; k < dialogs; ++k) {
@@ -233,7 +236,8 @@ int RunCheck(int workers, int folders) {
 
 int main(int argc, char** argv) {
   std::string cmd = argc > 1 ? argv[1] : "";
-  if (cmd == "worker" && argc == 5) return RunWorker(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+  if ((cmd == "worker" || cmd == "bare") && argc == 5)
+    return RunWorker(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), cmd == "bare");
   if (cmd == "background" && argc == 4) return RunBackground(argv[2], argv[3]);
   if (cmd == "check" && argc == 4) return RunCheck(std::atoi(argv[2]), std::atoi(argv[3]));
   return scn::Fail("usage: see the head of scn_load.cpp");
