@@ -42,8 +42,7 @@ struct PageInfo {
   PageFactory make;
 };
 
-// In creation order: the favourites page needs the settings loaded, which
-// the first three pages then show.
+// The favourites page is made with the window, the others before its first show.
 const PageInfo kPages[] = {
     {IDD_SETTINGS, "Settings", 2, "settings_tab", IDS_STATUS_SETTINGS_TAB, MakeSettingsPage},
     {IDD_OPTIONS, "File Boxes", 3, "fileboxes_tab", IDS_STATUS_OPTIONS_TAB, MakeOptionsPage},
@@ -58,6 +57,20 @@ const PageInfo& PageInfoForTab(int tab) {
   for (const PageInfo& info : kPages)
     if (info.tab == tab) return info;
   return kPages[0];
+}
+
+// A page of the window `host`, or null when it could not be made; `largest`
+// grows to hold it.
+std::unique_ptr<ControlPage> MakePage(CTrevixDlg& host, const PageInfo& info, SIZE* largest) {
+  std::unique_ptr<ControlPage> page = info.make(host, info.templateId, info.caption);
+  if (!page->Create(host.hwnd())) return nullptr;
+  RECT made;
+  GetWindowRect(page->hwnd(), &made);
+  largest->cx = std::max(largest->cx, made.right - made.left);
+  largest->cy = std::max(largest->cy, made.bottom - made.top);
+  // Above the buttons in the tab order: tab control, page, buttons.
+  SetWindowPos(page->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return page;
 }
 
 RECT ChildRect(HWND parent, HWND child) {
@@ -94,7 +107,7 @@ bool CTrevixDlg::OnInit() {
   header_ = CreateHeaderPanel(hwnd(), app.programFolder);
   AddAboutToSystemMenu();
   SetWindowIcons();
-  CreatePages();
+  MakeFavoritesPage();
 
   HWND tabs = Item(IDC_PAGE_TABS);
   SetWindowPos(tabs, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
@@ -137,25 +150,24 @@ void CTrevixDlg::SetWindowIcons() {
   SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, (LPARAM)smallIcon_);
 }
 
-void CTrevixDlg::CreatePages() {
+// The favourites page is made with the window: making it settles the
+// configuration folder, loads the settings and compiles the favourites, all of
+// which the hooks need. The other pages only show and change the block, so
+// they wait for the window's first show (MakeAllPages): most starts, at logon,
+// never show the window, and the tray icon comes sooner.
+void CTrevixDlg::MakeFavoritesPage() {
+  if (std::unique_ptr<ControlPage> page = MakePage(*this, PageInfoForTab(1), &largestPage_))
+    pages_.push_back(std::move(page));
+}
+
+void CTrevixDlg::MakeAllPages() {
+  if (allPagesMade_) return;
+  allPagesMade_ = true;
   std::unique_ptr<ControlPage> byTab[kPageCount];
-  for (const PageInfo& info : kPages) {
-    std::unique_ptr<ControlPage> page = info.make(*this, info.templateId, info.caption);
-    if (!page->Create(hwnd())) continue;
-    RECT made;
-    GetWindowRect(page->hwnd(), &made);
-    largestPage_.cx = std::max(largestPage_.cx, made.right - made.left);
-    largestPage_.cy = std::max(largestPage_.cy, made.bottom - made.top);
-    // Above the buttons in the tab order: tab control, page, buttons.
-    SetWindowPos(page->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    byTab[info.tab - 1] = std::move(page);
-    if (info.templateId == IDD_FAVORITES) {
-      // Its initialisation settled the configuration folder and loaded the
-      // settings; the tabs are filled below, so the pages made so far show the load now.
-      for (int tab : {4, 3, 2})
-        if (byTab[tab - 1]) byTab[tab - 1]->RefreshFromBlock();
-    }
-  }
+  for (const PageInfo& info : kPages)
+    if (info.tab != 1) byTab[info.tab - 1] = MakePage(*this, info, &largestPage_);
+  if (!pages_.empty()) byTab[0] = std::move(pages_[0]);  // the only page made so far
+  pages_.clear();
   HWND tabs = Item(IDC_PAGE_TABS);
   for (auto& page : byTab) {
     if (!page) continue;
@@ -165,8 +177,12 @@ void CTrevixDlg::CreatePages() {
     item.pszText = &caption[0];
     item.lParam = (LPARAM)page.get();
     SendMessageA(tabs, TCM_INSERTITEMA, pages_.size(), (LPARAM)&item);
+    if (!pages_.empty()) ShowWindow(page->hwnd(), SW_HIDE);  // the first tab is in front
     pages_.push_back(std::move(page));
   }
+  // What the settings page's check box would have been told meanwhile.
+  if (settingsPage_) settingsPage_->EnableTrayIconCheck(HooksInstalled());
+  Lay();
 }
 
 // The pages are going: nothing may call them.
@@ -174,6 +190,12 @@ void CTrevixDlg::ForgetLinks() {
   settingsPage_ = nullptr;
   hotKeyPage_ = nullptr;
   favoritesPage_ = nullptr;
+}
+
+void CTrevixDlg::RegisterSettingsPage(SettingsPageLink* page) {
+  settingsPage_ = page;
+  // A page made after the settings load shows what was loaded.
+  page->SetTrayIconChecked(trayIconChecked_);
 }
 
 ControlPage* CTrevixDlg::PageOnTab(int tab) const {
@@ -325,7 +347,9 @@ void CTrevixDlg::ShowWindowInFront() {
 }
 
 void CTrevixDlg::ShowOnTab(int tab) {
-  if (tab < 1 || tab > (int)pages_.size()) return;
+  if (tab < 1 || tab > kPageCount) return;
+  MakeAllPages();
+  if (tab > (int)pages_.size()) return;
   // The page first: showing the window may retry the settings load, whose
   // word on the status line the page's own must not cover.
   SendMessageA(Item(IDC_PAGE_TABS), TCM_SETCURSEL, tab - 1, 0);
@@ -380,7 +404,7 @@ void CTrevixDlg::ToggleHeaderPanel() {
 }
 
 void CTrevixDlg::HandleCommandFromOutside(LPARAM lParam) {
-  if (lParam >= 1 && lParam <= (LPARAM)pages_.size())
+  if (lParam >= 1 && lParam <= kPageCount)
     ShowOnTab((int)lParam);
   else if (lParam == 9)
     TakeFavoriteRequest();
@@ -631,6 +655,7 @@ INT_PTR CTrevixDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 void CTrevixDlg::PrepareFirstShow() {
   if (shownOnce_) return;
   shownOnce_ = true;
+  MakeAllPages();
   if (header_) header_->LoadPage();
   if (favoritesPage_) favoritesPage_->PrepareToShow();
 }

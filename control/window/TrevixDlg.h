@@ -29,7 +29,7 @@ class CTrevixDlg : public framework::Dialog, public PageHost {
   ~CTrevixDlg() override;
 
   // Pages register the links the window reads (ControlPages.h) in their OnInit.
-  void RegisterSettingsPage(SettingsPageLink* page) override { settingsPage_ = page; }
+  void RegisterSettingsPage(SettingsPageLink* page) override;
   void RegisterHotKeyPage(HotKeyPageLink* page) override { hotKeyPage_ = page; }
   void RegisterFavoritesPage(FavoritesPageLink* page) override { favoritesPage_ = page; }
 
@@ -49,8 +49,11 @@ class CTrevixDlg : public framework::Dialog, public PageHost {
   void SetStatusLine(const std::string& text);
   // Restores, shows and activates the window on tab `tab` (1-based).
   void ShowOnTab(int tab);
+  // The pages made so far: the favourites page until the window is first
+  // shown, then every page. The first show makes the others (MakeAllPages).
   int PageCount() const { return (int)pages_.size(); }
   ControlPage* PageOnTab(int tab) const;
+  void MakeAllPages();
   void Lay();
 
   // settings.cfg of the configuration folder into the block (the pages then
@@ -91,7 +94,7 @@ class CTrevixDlg : public framework::Dialog, public PageHost {
  private:
   void AddAboutToSystemMenu();
   void SetWindowIcons();
-  void CreatePages();
+  void MakeFavoritesPage();
   void ForgetLinks();
   void ShowPage(int index);
   void ShowWindowInFront();
@@ -132,6 +135,7 @@ class CTrevixDlg : public framework::Dialog, public PageHost {
   bool cfgDirKept_ = false;         // CfgDir names a folder this run does not use
   bool settingsUnreadable_ = false;
   bool shownOnce_ = false;
+  bool allPagesMade_ = false;
   bool trayIconChecked_ = true;  // the settings page's check box until it registers
   int headerWidth_ = -1;
   SIZE largestPage_ = {0, 0};  // as made from its template, at this font size

@@ -21,6 +21,8 @@
 #include "TrayIcon.h"
 #include "TrevixDlg.h"
 #include "VelmarApp.h"
+#include "dialogs/OptionsDlg_ids.h"
+#include "dialogs/SettingsDlg_ids.h"
 #include "dialogs/TrevixDlg_ids.h"
 #include "resource_ids.h"
 #include "wtest.h"
@@ -58,7 +60,8 @@ struct ControlFixture {
   CTrevixDlg dlg;
   bool created = false;
 
-  explicit ControlFixture(DWORD displayButtons = kNoHooks, const std::string& recent = "") {
+  explicit ControlFixture(DWORD displayButtons = kNoHooks, const std::string& recent = "",
+                          const std::string& moreSettings = "") {
     static bool once = false;
     if (!once) {
       once = true;
@@ -68,8 +71,8 @@ struct ControlFixture {
       OleInitialize(nullptr);
     }
     folder.MakeFile("settings.cfg", "nMaxRecent = 8\r\nDisplayButtons = " +
-                                        std::to_string(displayButtons) +
-                                        "\r\n--- Recent ---\r\n" + recent + "--- Recent ---\r\n");
+                                        std::to_string(displayButtons) + "\r\n" +
+                                        moreSettings + "--- Recent ---\r\n" + recent + "--- Recent ---\r\n");
     CVelmarApp& app = TheApp();
     trv::InitNewBlock(block.get());
     app.block = block.get();
@@ -117,26 +120,41 @@ RECT ChildRect(HWND parent, HWND child) {
 
 }  // namespace
 
-WTEST(ControlWindow, PagesOnTabsInOrder) {
-  ControlFixture f;
+// A start that never shows the window makes the favourites page alone; the
+// first show makes the others, on their tabs in order, showing the settings
+// loaded before they were made.
+WTEST(ControlWindow, PagesOnTabsInOrderFromTheFirstShow) {
+  ControlFixture f(kNoHooks, "", "TrayIcon = 0\r\nResizeHeight = 777\r\n");
   WCHECK(f.created);
   HWND tabs = f.Item(IDC_PAGE_TABS);
+  WCHECK_EQ(f.dlg.PageCount(), 1);
+  WCHECK(dynamic_cast<FavoritesPageLink*>(f.dlg.PageOnTab(1)) != nullptr);
+  WCHECK(f.dlg.PageOnTab(2) == nullptr);
+  WCHECK(!IsWindowVisible(f.hwnd()));
+  WCHECK_STR(Text(f.Item(IDC_STATUS_LINE)).c_str(),
+             framework::LoadResString(IDS_STATUS_READY).c_str());
+  // The settings of the configuration folder were loaded with the favourites page.
+  WCHECK_EQ(f.block->nMaxRecent, 8);
+  WCHECK_STR(f.dlg.ConfigFolder().c_str(), f.folder.Root().c_str());
+  WCHECK(!f.dlg.TrayIconChecked());
+
+  ShowWindow(f.hwnd(), SW_SHOWNA);
+  Pump();
   WCHECK_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 5);
   WCHECK_EQ(f.dlg.PageCount(), 5);
   for (int tab = 1; tab <= 5; ++tab) {
     ControlPage* page = f.dlg.PageOnTab(tab);
     WCHECK(page && GetParent(page->hwnd()) == f.hwnd());
     if (page) WCHECK_STR(TabLabel(tabs, tab - 1).c_str(), Text(page->hwnd()).c_str());
-    bool shown = page && (GetWindowLongA(page->hwnd(), GWL_STYLE) & WS_VISIBLE);
-    WCHECK_EQ(shown, tab == 1);
+    WCHECK_EQ(page && IsWindowVisible(page->hwnd()), tab == 1);
   }
-  WCHECK(dynamic_cast<FavoritesPageLink*>(f.dlg.PageOnTab(1)) != nullptr);
-  WCHECK(!IsWindowVisible(f.hwnd()));
+  HWND settings = f.dlg.PageOnTab(2)->hwnd();
+  WCHECK_EQ(IsDlgButtonChecked(settings, IDC_SET_TRAY_ICON), (UINT)BST_UNCHECKED);
+  WCHECK(!IsWindowEnabled(GetDlgItem(settings, IDC_SET_TRAY_ICON)));  // no hooks installed
+  WCHECK(!f.dlg.TrayIconChecked());
+  WCHECK_EQ(GetDlgItemInt(f.dlg.PageOnTab(3)->hwnd(), IDC_OPT_HEIGHT, nullptr, FALSE), 777u);
   WCHECK_STR(Text(f.Item(IDC_STATUS_LINE)).c_str(),
              framework::LoadResString(IDS_STATUS_READY).c_str());
-  // The settings of the configuration folder were loaded before the favourites page.
-  WCHECK_EQ(f.block->nMaxRecent, 8);
-  WCHECK_STR(f.dlg.ConfigFolder().c_str(), f.folder.Root().c_str());
 }
 
 WTEST(ControlWindow, CommandsFromOutside) {
