@@ -6,12 +6,12 @@
 //   std::unique_ptr<ControlPage> Make(PageHost& host, int templateId,
 //                                     const char* caption)
 // (the caption labels the tab of a page that has no template yet). The
-// window creates the pages in the order settings 146, options 156, hot keys
-// 153, favourites 102, exceptions 155 and puts them on the tabs in the order
-// favourites, settings, options, hot keys, exceptions; a tab's label is its
-// page's caption. The favourites page's OnInit settles the configuration
-// folder and loads settings.cfg; once it is made, the hot-key, options and
-// settings pages refresh from the block, in that order.
+// window makes the favourites page with itself: its OnInit settles the
+// configuration folder and loads settings.cfg. The settings 146, options 156,
+// hot keys 153 and exceptions 155 pages are made when the window is first
+// shown, after that load, and show the block as their OnInit finds it. The
+// tabs then hold favourites, settings, options, hot keys, exceptions, in that
+// order; a tab's label is its page's caption.
 //
 // A page reaches the window only through the PageHost it is made with (the
 // shared block, the status line, the configuration folder, the hooks and the

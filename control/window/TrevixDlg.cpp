@@ -118,7 +118,9 @@ bool CTrevixDlg::OnInit() {
       SetFocus(tree);
       focusSet = true;
     }
-  Lay();
+  // The header panel's strip ends where the template puts the tabs. The
+  // layout itself waits for the first show, with the other pages.
+  headerWidth_ = ChildRect(hwnd(), tabs).left;
 
   if (app.block && (app.block->DisplayButtons & trv::DB_HOOKS_NEEDED))
     ToggleHooks();
