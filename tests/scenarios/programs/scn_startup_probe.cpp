@@ -186,8 +186,9 @@ int CheckFirstStart() {
   check(scn::ProcessOf(hwnd) != GetCurrentProcessId(), "hwndControl is ours");
   check(!IsWindowVisible(hwnd), "the control window is visible");
   check(GetDlgItem(hwnd, kTabControl) != nullptr, "the control window has no tab control");
-  check(SendMessageA(GetDlgItem(hwnd, kTabControl), TCM_GETITEMCOUNT, 0, 0) == 5,
-        "the tab control has not five tabs");
+  // The pages and their tabs wait for the window's first show.
+  check(SendMessageA(GetDlgItem(hwnd, kTabControl), TCM_GETITEMCOUNT, 0, 0) == 0,
+        "the hidden window already has its tabs");
   failures += CheckIconArea(*b, trv::IMG_FAVORITES, "C:\\Trevalis\\favorite.ico");
   failures += CheckIconArea(*b, trv::IMG_RECENT, "C:\\Trevalis\\recent.ico");
   // Parts of a new block that neither the settings nor the hooks touch.
@@ -238,9 +239,13 @@ int ExpectShown(int tab) {
   for (;;) {
     bool visible = IsWindowVisible(hwnd);
     current = SendMessageA(GetDlgItem(hwnd, kTabControl), TCM_GETCURSEL, 0, 0);
-    if (visible && current == tab - 1) return 0;
+    if (visible && current == tab - 1) break;
     if (GetTickCount() - start >= kWaitMs) break;
     Sleep(scn::kPollMs);
+  }
+  if (IsWindowVisible(hwnd) && current == tab - 1) {
+    LRESULT tabs = SendMessageA(GetDlgItem(hwnd, kTabControl), TCM_GETITEMCOUNT, 0, 0);
+    return tabs == 5 ? 0 : scn::Fail("the shown window has %d tabs, not five", (int)tabs);
   }
   if (!IsWindowVisible(hwnd)) return scn::Fail("the control window stays hidden");
   return scn::Fail("tab %d is selected, expected %d", (int)current + 1, tab);
