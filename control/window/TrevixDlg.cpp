@@ -104,9 +104,7 @@ bool CTrevixDlg::OnInit() {
   app.controlWindow = this;
   SetPropA(hwnd(), trv::kControlWindowProp, (HANDLE)(UINT_PTR)trv::kControlWindowMark);
 
-  header_ = CreateHeaderPanel(hwnd(), app.programFolder);
   AddAboutToSystemMenu();
-  SetWindowIcons();
   MakeFavoritesPage();
 
   HWND tabs = Item(IDC_PAGE_TABS);
@@ -155,16 +153,19 @@ void CTrevixDlg::SetWindowIcons() {
 // The favourites page is made with the window: making it settles the
 // configuration folder, loads the settings and compiles the favourites, all of
 // which the hooks need. The other pages only show and change the block, so
-// they wait for the window's first show (MakeAllPages): most starts, at logon,
-// never show the window, and the tray icon comes sooner.
+// they wait for the window's first show (BuildForShow) with the rest of what
+// only a shown window needs: most starts, at logon, never show the window,
+// and the tray icon comes sooner.
 void CTrevixDlg::MakeFavoritesPage() {
   if (std::unique_ptr<ControlPage> page = MakePage(*this, PageInfoForTab(1), &largestPage_))
     pages_.push_back(std::move(page));
 }
 
-void CTrevixDlg::MakeAllPages() {
-  if (allPagesMade_) return;
-  allPagesMade_ = true;
+void CTrevixDlg::BuildForShow() {
+  if (builtForShow_) return;
+  builtForShow_ = true;
+  SetWindowIcons();
+  header_ = CreateHeaderPanel(hwnd(), TheApp().programFolder);
   std::unique_ptr<ControlPage> byTab[kPageCount];
   for (const PageInfo& info : kPages)
     if (info.tab != 1) byTab[info.tab - 1] = MakePage(*this, info, &largestPage_);
@@ -350,7 +351,7 @@ void CTrevixDlg::ShowWindowInFront() {
 
 void CTrevixDlg::ShowOnTab(int tab) {
   if (tab < 1 || tab > kPageCount) return;
-  MakeAllPages();
+  BuildForShow();
   if (tab > (int)pages_.size()) return;
   // The page first: showing the window may retry the settings load, whose
   // word on the status line the page's own must not cover.
@@ -657,7 +658,7 @@ INT_PTR CTrevixDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 void CTrevixDlg::PrepareFirstShow() {
   if (shownOnce_) return;
   shownOnce_ = true;
-  MakeAllPages();
+  BuildForShow();
   if (header_) header_->LoadPage();
   if (favoritesPage_) favoritesPage_->PrepareToShow();
 }

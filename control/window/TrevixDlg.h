@@ -50,10 +50,13 @@ class CTrevixDlg : public framework::Dialog, public PageHost {
   // Restores, shows and activates the window on tab `tab` (1-based).
   void ShowOnTab(int tab);
   // The pages made so far: the favourites page until the window is first
-  // shown, then every page. The first show makes the others (MakeAllPages).
+  // shown, then every page.
   int PageCount() const { return (int)pages_.size(); }
   ControlPage* PageOnTab(int tab) const;
-  void MakeAllPages();
+  // What only a shown window needs, made once, before the first show: the
+  // window's icons, the header panel, the other pages on their tabs, and the
+  // layout.
+  void BuildForShow();
   void Lay();
 
   // settings.cfg of the configuration folder into the block (the pages then
@@ -135,7 +138,7 @@ class CTrevixDlg : public framework::Dialog, public PageHost {
   bool cfgDirKept_ = false;         // CfgDir names a folder this run does not use
   bool settingsUnreadable_ = false;
   bool shownOnce_ = false;
-  bool allPagesMade_ = false;
+  bool builtForShow_ = false;
   bool trayIconChecked_ = true;  // the settings page's check box until it registers
   int headerWidth_ = -1;
   SIZE largestPage_ = {0, 0};  // as made from its template, at this font size

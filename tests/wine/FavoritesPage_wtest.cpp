@@ -357,7 +357,7 @@ WTEST(FavoritesPage, ReloadsAndRequestsWaitForTheEditDialog) {
 // its page, and what the page does meanwhile does not bring it back.
 WTEST(FavoritesPage, TheStatusLineSpeaksOfTheTabInFront) {
   ControlWindow w(FillSample);
-  w.dlg.MakeAllPages();  // as the window's first show does
+  w.dlg.BuildForShow();  // as the window's first show does
   HWND tabs = GetDlgItem(w.dlg.hwnd(), IDC_PAGE_TABS);
   auto showTab = [&](int tab) {
     SendMessageA(tabs, TCM_SETCURSEL, tab - 1, 0);
