@@ -291,7 +291,8 @@ int HoldSettings(const char* folderArg) {
   std::string path = ConfigFolder(folderArg) + "\\settings.cfg";
   HANDLE release = CreateEventA(nullptr, TRUE, FALSE, kReleaseEvent);
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return scn::Fail("cannot open %s", path.c_str());
+  if (file == INVALID_HANDLE_VALUE)
+    return scn::Fail("cannot open %s (error %lu)", path.c_str(), GetLastError());
   scn::Log("probe: holding %s", path.c_str());
   DWORD rc = WaitForSingleObject(release, 120000);
   CloseHandle(file);
