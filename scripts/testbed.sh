@@ -232,9 +232,12 @@ testbed_reg_add() {
 }
 
 testbed_cleanup() {
-  local rc=$? pid
+  local rc=$? pid running
+  # Only programs that still run as jobs of this script: the number of one
+  # that ended may by now belong to any process of the machine.
+  running=" $(jobs -pr | tr '\n' ' ') "
   for pid in "${TESTBED_BG_PIDS[@]}"; do
-    kill "$pid" 2>/dev/null
+    [[ "$running" == *" $pid "* ]] && kill "$pid" 2>/dev/null
   done
   [ -n "$TESTBED_RUN" ] || return $rc
   if [ -d "$TESTBED_RUN/prefix" ]; then

@@ -748,7 +748,6 @@ void CTrevixDlg::Lay() {
   RECT client;
   GetClientRect(hwnd(), &client);
   RECT tabRect = ChildRect(hwnd(), tabs);
-  if (headerWidth_ < 0) headerWidth_ = tabRect.left;
 
   bool headerShown = HeaderShown();
   int left = headerShown ? headerWidth_ : 2;

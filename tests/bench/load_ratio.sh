@@ -67,8 +67,8 @@ printf '%s %s\n' "${measured[*]}" "${baseline[*]}" | awk -v n="$rounds" '
     at = p * (k - 1) + 1; i = int(at)
     return i >= k ? v[k] : v[i] + (v[i + 1] - v[i]) * (at - i)
   }
-  { for (i = 1; i <= n; i++) { m[i] = $i; b[i] = $(i + n); r[i] = m[i] / b[i]; m2[i] = m[i]; b2[i] = b[i] } }
+  { for (i = 1; i <= n; i++) { m[i] = $i; b[i] = $(i + n); r[i] = m[i] / b[i] } }
   END {
     printf "FIGURE load_dialog %.5g %.5g ms rounds=%d ratio=%.5g,%.5g,%.5g range=%.5g,%.5g\n",
-      q(m, n, 0.5), q(b, n, 0.5), n, q(r, n, 0.25), q(r, n, 0.5), q(r, n, 0.75), q(m2, n, 0.25), q(m2, n, 0.75)
+      q(m, n, 0.5), q(b, n, 0.5), n, q(r, n, 0.25), q(r, n, 0.5), q(r, n, 0.75), q(m, n, 0.25), q(m, n, 0.75)
   }'
