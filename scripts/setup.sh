@@ -12,18 +12,49 @@ PKGS=(
   clang libclang-rt-14-dev
 )
 
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-SUDO=""
-[ "$(id -u)" -eq 0 ] || SUDO="sudo"
-echo "setup: installing ${missing[*]}"
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  $SUDO dpkg --add-architecture i386
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $SUDO dpkg --add-architecture i386
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+
+# Where the kernel refuses i386 code (or TRV_EMU32=1 asks for it), 32-bit Wine
+# runs under the patched qemu-i386 of tools/emu32, built once per machine.
+source "$here/wine-arch.sh"
+wine_arch_needs_emu || exit 0
+emu="$WINE_ARCH_EMU_PREFIX" tool="$(dirname "$here")/tools/emu32"
+stamp="$( (cat "$tool"/*; dpkg-query -W -f='${Version}' wine32:i386 wine64) | md5sum | cut -d' ' -f1)"
+if [ "$(cat "$emu/.trv-stamp" 2>/dev/null)" = "$stamp" ] && "$emu/bin/qemu-wine32-binfmt" check &&
+  [ "$(cat /proc/sys/vm/mmap_min_addr)" -ge 65536 ]; then
+  exit 0
+fi
+log="$(dirname "$emu")/$(basename "$emu")-setup.log"
+why="this machine cannot run 32-bit x86 code"
+[ "${TRV_EMU32:-}" = 1 ] && why="TRV_EMU32=1 asks for it"
+echo "setup: $why: building 32-bit Wine under emulation (qemu-i386) in $emu, once per machine, 3 to 8 minutes (log: $log)"
+t0=$SECONDS
+if ! $SUDO env JOBS="$(nproc)" "$tool/setup.sh" "$emu" >"$log" 2>&1; then
+  step="$(grep '^==> ' "$log" | tail -1)"
+  echo "setup: building the emulated 32-bit Wine failed at: ${step#==> }" >&2
+  grep -m1 'setup.sh: error' "$log" >&2 || tail -n 20 "$log" >&2
+  exit 1
+fi
+# The emulator places guest memory at its own addresses, which needs the
+# lowest mapping address at 64 KiB at least (the wrappers check it too).
+if [ "$(cat /proc/sys/vm/mmap_min_addr)" -lt 65536 ]; then
+  $SUDO sysctl -q -w vm.mmap_min_addr=65536 || { echo "setup: could not set vm.mmap_min_addr to 65536" >&2; exit 1; }
+fi
+echo "$stamp" | $SUDO tee "$emu/.trv-stamp" >/dev/null
+echo "setup: emulated 32-bit Wine ready in $((SECONDS - t0)) s"

@@ -13,6 +13,8 @@
 #   TRV_WIN_BUILD     cross build folder (program folder $TRV_WIN_BUILD/dist/Trevalis)
 #   TRV_DIST          program folder, overrides the one above
 #   TRV_TIMEOUT       seconds one wine program may run (default 90)
+#   TRV_EMU32=1       32-bit Wine under emulation even where it runs natively
+#                     (scripts/wine-arch.sh)
 #   TRV_TESTBED_KEEP=1  keep the run area (prefix, logs, screenshots) for a look
 # Set by a script before testbed_start:
 #   TESTBED_MONITORS    "WxH+X+Y ..." gives the display one monitor each (the
@@ -23,8 +25,15 @@ TESTBED_SCRIPTS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 TESTBED_REPO="$(dirname "$TESTBED_SCRIPTS")"
 source "$TESTBED_SCRIPTS/wine-arch.sh"
 TESTBED_ARCH="${TRV_ARCH:-32}"
+wine_arch_probe_32
 # Every Windows program of the test bed starts through this loader.
 TESTBED_WINE="$(wine_arch_loader "$TESTBED_ARCH")" || { echo "testbed: TRV_ARCH must be 32 or 64" >&2; exit 1; }
+# Every wait of the test bed is multiplied by this factor: 1, or more where
+# 32-bit Wine runs under emulation. The Windows programs of a run read it as
+# TRV_WAIT_SCALE (ScenarioLib's waits); scripts scale their own waits with
+# testbed_scaled, and the waits below scale by themselves.
+TESTBED_WAIT_SCALE="$(wine_arch_wait_scale "$TESTBED_ARCH")"
+export TRV_WAIT_SCALE="$TESTBED_WAIT_SCALE"
 TESTBED_NATIVE="${TRV_NATIVE_BUILD:-$TESTBED_REPO/build/native}"
 TESTBED_DIR="$TESTBED_NATIVE/wine"
 TESTBED_TIMEOUT="${TRV_TIMEOUT:-90}"
@@ -45,6 +54,11 @@ testbed_die() {
 
 testbed_log() {
   echo "testbed: $*" >&2
+}
+
+# <seconds> as long as this test bed's waits take (TESTBED_WAIT_SCALE).
+testbed_scaled() {
+  echo $(($1 * TESTBED_WAIT_SCALE))
 }
 
 testbed_require() {
@@ -73,7 +87,7 @@ testbed_env() {
 
 testbed_template_stamp() {
   local inf=/usr/share/wine/wine.inf
-  echo "win$TESTBED_ARCH $("$TESTBED_WINE" --version) $(stat -c %Y "$inf" 2>/dev/null)" \
+  echo "win$TESTBED_ARCH $WINE_ARCH_KIND32 $("$TESTBED_WINE" --version) $(stat -c %Y "$inf" 2>/dev/null)" \
     "$(cat "$TESTBED_SCRIPTS/wine-template.sh" "$TESTBED_SCRIPTS/wine-arch.sh" | md5sum)"
 }
 
@@ -284,16 +298,17 @@ testbed_dist_dir() {
 # program after it until that process is ready: start the keeper again until
 # it can create a window, within a bound.
 testbed_desktop() {
-  local keeper out t0=$SECONDS i
+  local keeper out t0=$SECONDS i bound
+  bound="$(testbed_scaled 120)"
   keeper="$(testbed_win_build)/tests/testbed/desktop_keeper.exe"
   [ -f "$keeper" ] || testbed_die "no $keeper (the cross build makes it)"
   out="$TESTBED_RUN/desktop-keeper.log"
-  while ((SECONDS - t0 < 120)); do
+  while ((SECONDS - t0 < bound)); do
     : >"$out"
     "$TESTBED_WINE" "$keeper" >"$out" 2>&1 &
     TESTBED_DESKTOP_PID=$!
     TESTBED_BG_PIDS+=("$TESTBED_DESKTOP_PID")
-    for ((i = 0; i < 1200; i++)); do
+    for ((i = 0; i < bound * 10; i++)); do
       grep -q '^ready' "$out" 2>/dev/null && return 0
       kill -0 "$TESTBED_DESKTOP_PID" 2>/dev/null || break
       sleep 0.05
@@ -303,7 +318,7 @@ testbed_desktop() {
     sleep 0.5
   done
   cat "$out" >&2
-  testbed_die "Wine's desktop did not come up within 120 s"
+  testbed_die "Wine's desktop did not come up within $bound s"
 }
 
 # The whole test bed for the calling script: prefix, display, program folder.
@@ -338,7 +353,7 @@ testbed_network_drive() {
   share="$TESTBED_RUN/share-$letter"
   mkdir -p "$share"
   ln -sfn "$share" "$WINEPREFIX/dosdevices/$letter:"
-  timeout 60 "$TESTBED_WINE" reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /d network /f \
+  timeout "$(testbed_scaled 60)" "$TESTBED_WINE" reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /d network /f \
     >/dev/null 2>&1 || testbed_die "could not register drive $letter: as a network share"
   testbed_new_logon
 }
@@ -354,26 +369,35 @@ testbed_winpath() {
   echo "${p//\//\\}"
 }
 
-# Runs a Windows program to its end (bounded by TRV_TIMEOUT); returns its exit code.
+# Seconds one Windows program may run: TESTBED_TIMEOUT (TRV_TIMEOUT, or what
+# the script set), scaled.
+testbed_program_timeout() {
+  testbed_scaled "$TESTBED_TIMEOUT"
+}
+
+# Runs a Windows program to its end (bounded by testbed_program_timeout);
+# returns its exit code.
 testbed_wine() {
-  local rc
-  timeout -k 5 "$TESTBED_TIMEOUT" "$TESTBED_WINE" "$@"
+  local rc limit
+  limit="$(testbed_program_timeout)"
+  timeout -k 5 "$limit" "$TESTBED_WINE" "$@"
   rc=$?
-  [ $rc -eq 124 ] && testbed_log "timed out after ${TESTBED_TIMEOUT} s: $*"
+  [ $rc -eq 124 ] && testbed_log "timed out after $limit s: $*"
   return $rc
 }
 
 # Starts a Windows program in the background; its Unix pid is in TESTBED_BG_PID.
 testbed_wine_bg() {
-  timeout -k 5 "$TESTBED_TIMEOUT" "$TESTBED_WINE" "$@" &
+  timeout -k 5 "$(testbed_program_timeout)" "$TESTBED_WINE" "$@" &
   TESTBED_BG_PID=$!
   TESTBED_BG_PIDS+=("$TESTBED_BG_PID")
 }
 
-# Waits up to <seconds> for a background program; returns its exit code
-# (124 when it had to be stopped).
+# Waits up to <seconds> (scaled) for a background program; returns its exit
+# code (124 when it had to be stopped).
 testbed_wait() {
-  local pid="$1" seconds="$2" i
+  local pid="$1" seconds i
+  seconds="$(testbed_scaled "$2")"
   for ((i = 0; i < seconds * 20; i++)); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace scn {
@@ -24,6 +25,16 @@ int Fail(const char* fmt, ...) {
   std::printf("\n");
   std::fflush(stdout);
   return 1;
+}
+
+DWORD Scaled(DWORD ms) {
+  static DWORD factor = [] {
+    char text[16] = "";
+    DWORD n = GetEnvironmentVariableA("TRV_WAIT_SCALE", text, sizeof text);
+    int value = n > 0 && n < sizeof text ? std::atoi(text) : 1;
+    return static_cast<DWORD>(value >= 1 && value <= 20 ? value : 1);
+  }();
+  return ms > 0xFFFFFFFFu / factor ? 0xFFFFFFFEu : ms * factor;
 }
 
 std::string ClassOf(HWND hwnd) {
@@ -97,6 +108,7 @@ HWND FindTopWindow(const WindowQuery& query) {
 }
 
 HWND WaitForTopWindow(const WindowQuery& query, DWORD timeoutMs) {
+  timeoutMs = Scaled(timeoutMs);
   DWORD start = GetTickCount();
   for (;;) {
     if (HWND hwnd = FindTopWindow(query)) return hwnd;
@@ -106,6 +118,7 @@ HWND WaitForTopWindow(const WindowQuery& query, DWORD timeoutMs) {
 }
 
 bool WaitForWindowGone(HWND hwnd, DWORD timeoutMs) {
+  timeoutMs = Scaled(timeoutMs);
   DWORD start = GetTickCount();
   while (IsWindow(hwnd)) {
     if (GetTickCount() - start >= timeoutMs) return false;
@@ -170,7 +183,7 @@ bool SendWithRemoteBuffer(HWND hwnd, UINT msg, WPARAM wParam, void* buffer, size
   if (!remote.Write(buffer, size)) return false;
   DWORD_PTR answer = 0;
   if (!SendMessageTimeoutA(hwnd, msg, wParam, reinterpret_cast<LPARAM>(remote.address()),
-                           SMTO_ABORTIFHUNG, timeoutMs, &answer))
+                           SMTO_ABORTIFHUNG, Scaled(timeoutMs), &answer))
     return false;
   if (result) *result = static_cast<LRESULT>(answer);
   return remote.Read(buffer, size);
@@ -213,7 +226,7 @@ bool StartProcess(const std::string& commandLine, const char* folder, Process* o
 }
 
 bool WaitProcess(Process& process, DWORD timeoutMs, DWORD* exitCode) {
-  if (WaitForSingleObject(process.handle, timeoutMs) != WAIT_OBJECT_0) return false;
+  if (WaitForSingleObject(process.handle, Scaled(timeoutMs)) != WAIT_OBJECT_0) return false;
   if (exitCode) GetExitCodeProcess(process.handle, exitCode);
   return true;
 }

@@ -13,6 +13,11 @@ namespace scn {
 
 constexpr DWORD kPollMs = 50;
 
+// `ms` as long as waits take on this test bed: the test bed passes a factor
+// (TRV_WAIT_SCALE, above 1 where 32-bit Wine runs under emulation). Every
+// wait helper here scales its timeout by itself.
+DWORD Scaled(DWORD ms);
+
 // Prints a line to stdout (flushed, so it interleaves with other processes).
 void Log(const char* fmt, ...);
 // Prints "FAIL: ..." and returns 1, for `return Fail(...)` from main.

@@ -99,11 +99,11 @@ btn_shows() {
   }
 }
 
-# Polls up to 5 s (a window's pixels reach the screen a moment after it
-# painted) until a screenshot <shot> shows button i with the given colours.
+# Polls up to 5 s, scaled (a window's pixels reach the screen a moment after
+# it painted) until a screenshot <shot> shows button i with the given colours.
 btn_wait_shows() {
   local shot="$1" i
-  for ((i = 0; i < 25; i++)); do
+  for ((i = 0; i < $(testbed_scaled 25); i++)); do
     testbed_screenshot "$shot"
     btn_shows "$@" >/dev/null && return 0
     sleep 0.2
@@ -111,11 +111,11 @@ btn_wait_shows() {
   btn_shows "$@"
 }
 
-# Polls up to 5 s until button i of a new screenshot <shot> differs from
-# (`differs`) or equals (`equals`) the same button in <reference>.
+# Polls up to 5 s, scaled, until button i of a new screenshot <shot> differs
+# from (`differs`) or equals (`equals`) the same button in <reference>.
 btn_wait_diff() {
   local reference="$1" shot="$2" i="$3" want="$4" n k
-  for ((k = 0; k < 25; k++)); do
+  for ((k = 0; k < $(testbed_scaled 25); k++)); do
     testbed_screenshot "$shot"
     n="$(btn_diff "$reference" "$shot" "$i")"
     [ "$want" = differs ] && [ "${n:-0}" -gt 0 ] && return 0

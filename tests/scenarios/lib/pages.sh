@@ -39,10 +39,10 @@ cfg_section() {
   tr -d '\r' <"$1" | awk -v m="--- $2 ---" '$0 == m {inside = !inside; next} inside'
 }
 
-# Polls up to 10 s until settings.cfg holds the line.
+# Polls up to 10 s, scaled, until settings.cfg holds the line.
 cfg_wait_line() {
   local file="$1" line="$2" i
-  for ((i = 0; i < 100; i++)); do
+  for ((i = 0; i < $(testbed_scaled 100); i++)); do
     [ -f "$file" ] && tr -d '\r' <"$file" | grep -qxF -- "$line" && return 0
     sleep 0.1
   done

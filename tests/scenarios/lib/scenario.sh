@@ -50,10 +50,11 @@ scn_fail() {
   exit 1
 }
 
-# Polls up to <seconds> for a visible X window whose whole title is <title>;
-# prints its X id.
+# Polls up to <seconds> (scaled) for a visible X window whose whole title is
+# <title>; prints its X id.
 scn_wait_x_window() {
-  local title="$1" seconds="$2" i id
+  local title="$1" seconds i id
+  seconds="$(testbed_scaled "$2")"
   for ((i = 0; i < seconds * 10; i++)); do
     id="$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1)"
     if [ -n "$id" ]; then
@@ -72,11 +73,12 @@ scn_geometry() {
   SCN_X=$X SCN_Y=$Y SCN_W=$WIDTH SCN_H=$HEIGHT
 }
 
-# Polls up to <seconds> until an X window's area on the screen shows at least
-# <n> colours and stays the same between two looks (painted and settled);
-# the last screenshot is <shot>.
+# Polls up to <seconds> (scaled) until an X window's area on the screen shows
+# at least <n> colours and stays the same between two looks (painted and
+# settled); the last screenshot is <shot>.
 scn_wait_painted() {
-  local id="$1" n="$2" seconds="$3" shot="$4" i colours sum last=""
+  local id="$1" n="$2" seconds shot="$4" i colours sum last=""
+  seconds="$(testbed_scaled "$3")"
   for ((i = 0; i < seconds * 5; i++)); do
     scn_geometry "$id"
     testbed_screenshot "$shot"

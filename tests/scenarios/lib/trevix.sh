@@ -18,7 +18,7 @@ page() {
 # watcher shows in the tree a moment later.
 wait_tree() {
   local i
-  for ((i = 0; i < 25; i++)); do
+  for ((i = 0; i < $(testbed_scaled 25); i++)); do
     page expect-tree "$1" >/dev/null && return 0
     sleep 0.2
   done

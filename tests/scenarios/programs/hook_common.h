@@ -61,6 +61,7 @@ inline uint32_t HandleValue(HWND hwnd) { return static_cast<uint32_t>(reinterpre
 
 template <typename Pred>
 bool WaitFor(Pred pred, DWORD timeoutMs = kWaitMs) {
+  timeoutMs = scn::Scaled(timeoutMs);
   DWORD start = GetTickCount();
   for (;;) {
     if (pred()) return true;
