@@ -40,12 +40,13 @@ dist: build
 	@installer/package.sh dist/Trevalis dist
 	@installer/package.sh dist/Trevalis-x64 dist
 
-# Every level; where this machine cannot run 32-bit x86 code, the Wine levels
-# run with the 64-bit build only (scripts/test.sh says so).
+# Every level; the 32-bit build's Wine levels through whichever 32-bit Wine
+# runs here, native or emulated (scripts/test.sh names it on its last line).
 test: build
 	@scripts/test.sh $(NATIVE) $(JOBS)
 
-# The 32-bit package where 32-bit Wine runs, else the 64-bit one.
+# The 32-bit package where 32-bit Wine runs (natively or emulated), else the
+# 64-bit one.
 run: dist
 	@if why="$$(scripts/wine-arch.sh can-run-32)"; then \
 	  TRV_NATIVE_BUILD=$(abspath $(NATIVE)) scripts/run.sh dist/Trevalis; \
@@ -57,11 +58,11 @@ run: dist
 # Runs every tests/bench/*.sh and prints one table of their figures
 # (tests/bench/table.sh), for each build that runs here.
 bench: build
-	@for bits in $$(scripts/wine-arch.sh archs); do \
+	@rc=0; for bits in $$(scripts/wine-arch.sh archs); do \
 	  if [ $$bits = 32 ]; then win=$(abspath $(WIN)); else win=$(abspath $(WIN64)); fi; \
 	  echo "== $$bits-bit build"; \
-	  TRV_ARCH=$$bits bash tests/bench/table.sh $$win $(abspath $(NATIVE)) || exit 1; \
-	done
+	  TRV_ARCH=$$bits bash tests/bench/table.sh $$win $(abspath $(NATIVE)) || rc=1; \
+	done; exit $$rc
 
 # Each fuzz target for FUZZ_TIME seconds; FUZZ_TARGETS="a b" picks some.
 FUZZ_TIME ?= 60

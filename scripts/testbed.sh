@@ -16,6 +16,7 @@
 #   TRV_EMU32=1       32-bit Wine under emulation even where it runs natively
 #                     (scripts/wine-arch.sh)
 #   TRV_TESTBED_KEEP=1  keep the run area (prefix, logs, screenshots) for a look
+#   TRV_WINEDEBUG     WINEDEBUG of the run (default -all), to look into a failure
 # Set by a script before testbed_start:
 #   TESTBED_MONITORS    "WxH+X+Y ..." gives the display one monitor each (the
 #                     first is Windows' primary one, at 0,0; the others keep
@@ -75,7 +76,7 @@ testbed_require() {
 # Points the Wine environment at one prefix and one private home.
 testbed_env() {
   local prefix="$1" home="$2"
-  export WINEPREFIX="$prefix" WINEARCH="$(wine_arch_prefix_kind "$TESTBED_ARCH")" WINEDEBUG=-all
+  export WINEPREFIX="$prefix" WINEARCH="$(wine_arch_prefix_kind "$TESTBED_ARCH")" WINEDEBUG="${TRV_WINEDEBUG:--all}"
   export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
   export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
   export XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/.runtime"

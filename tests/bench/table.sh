@@ -13,13 +13,24 @@
 # Every run appends one dated line per figure to <native>/bench-history.tsv,
 # and the table shows each figure's ratio in the run before.
 # Nothing fails on a slow figure; the exit code is 1 only when a benchmark
-# could not run.
+# could not run. Where the 32-bit build runs in emulated 32-bit Wine
+# (scripts/wine-arch.sh), emulation distorts every time: its table judges
+# sizes and memory, shows the time ratios without judging them, and keeps
+# its history apart ("32-emulated").
 #   table.sh <cross build folder> <native build folder>
 #   TRV_BENCH_ONLY="hook_messages buttons_paint" runs only those scripts.
 set -uo pipefail
 win="$1" native="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 bits="${TRV_ARCH:-32}"
+source "$here/../../scripts/wine-arch.sh"
+emulated=0
+if [ "$bits" = 32 ]; then
+  wine_arch_probe_32
+  [ "$WINE_ARCH_KIND32" = emulated ] && emulated=1
+fi
+history_build="$bits"
+[ $emulated = 1 ] && history_build="$bits-emulated"
 log="$native/bench-$bits.log"
 history="$native/bench-history.tsv"
 figures="$(mktemp)"
@@ -90,7 +101,9 @@ commit="$(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo -)"
 [ -f "$history" ] || printf 'date\tbuild\tcommit\tload\tkey\tmeasured\tbaseline\tunit\tratio\tratio_q1\tratio_q3\trounds\tverdict\n' >"$history"
 
 echo "load average (1 min) $load_start at the start, $load_end at the end, on $(nproc) CPUs"
-awk -v targets="$TARGETS" -v history="$history" -v bits="$bits" -v commit="$commit" -v load="$load_start" \
+[ $emulated = 1 ] && echo "32-bit Wine under emulation ($(wine_arch_describe_32)): sizes and memory judged, time ratios shown, not judged"
+awk -v targets="$TARGETS" -v history="$history" -v bits="$history_build" -v commit="$commit" -v load="$load_start" \
+    -v emulated="$emulated" \
     -v date="$(date '+%Y-%m-%d %H:%M:%S')" '
   function num(s) { return s ~ /^-?[0-9.]+(e[-+]?[0-9]+)?$/ }
   function show(x) {
@@ -145,7 +158,8 @@ awk -v targets="$TARGETS" -v history="$history" -v bits="$bits" -v commit="$comm
       target = ""; verdict = ""; missed = 0; straddles = 0
       if (ratio[k] == "wine") { target = "Wine'"'"'s"; verdict = "-" }
       else {
-        if (ratio[k] != "") {
+        if (ratio[k] != "" && emulated) target = "(<= " ratio[k] ")"
+        else if (ratio[k] != "") {
           target = "<= " ratio[k]
           if (r == "" || r + 0 > ratio[k] + 0) missed = 1; else if (hi + 0 > ratio[k] + 0) straddles = 1
         }
@@ -153,7 +167,8 @@ awk -v targets="$TARGETS" -v history="$history" -v bits="$bits" -v commit="$comm
           target = target (target != "" ? ", " : "") "<= " limit[k] " " u[k]
           if (m[k] + 0 > limit[k] + 0) missed = 1; else if (mtop + 0 > limit[k] + 0) straddles = 1
         }
-        if (target != "") verdict = missed ? "MISSED" : straddles ? "straddles" : "met"
+        if (limit[k] != "") verdict = missed ? "MISSED" : straddles ? "straddles" : "met"
+        else if (target != "") verdict = emulated ? "not judged" : missed ? "MISSED" : straddles ? "straddles" : "met"
       }
       spread = k in rmid ? showRatio(lo) "-" showRatio(hi) : (k in mlo && !num(b[k]) ? show(mbottom) "-" show(mtop) " " u[k] : "")
       prev = k in before ? (r != "" ? showRatio(before[k]) : show(before[k])) " " beforeVerdict[k] : ""

@@ -57,6 +57,15 @@ bool PumpUntilEnded(HANDLE thread, DWORD timeoutMs) {
   return PumpUntil([&] { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }, timeoutMs);
 }
 
+// True when `thread` ends within timeoutMs exactly: to show that the release
+// waits for a raised busy count, which it does for a fixed time of its own.
+bool EndsWithinUnscaled(HANDLE thread, DWORD timeoutMs) {
+  return hk::WaitForUnscaled([&] {
+    Pump();
+    return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+  }, timeoutMs);
+}
+
 HWND ShowPlainWindow(const char* title) {
   WNDCLASSA wc = {};
   wc.lpfnWndProc = DefWindowProcA;
@@ -146,7 +155,7 @@ WTEST(Attach, InstallTwiceReleaseWaitsAndSweepsThisProcess) {
 
   block->busyCount = 1;  // a menu is up somewhere
   HANDLE thread = StartRelease(lib);
-  WCHECK(!PumpUntilEnded(thread, 2500));
+  WCHECK(!EndsWithinUnscaled(thread, 2500));
   block->busyCount = 0;
   WCHECK(PumpUntilEnded(thread, 3000));
   CloseHandle(thread);
@@ -163,7 +172,7 @@ WTEST(Attach, InstallTwiceReleaseWaitsAndSweepsThisProcess) {
   WCHECK(lib.install(lib.dll, 0) == block);
   block->busyCount = 1;
   HANDLE stuck = StartRelease(lib);
-  WCHECK(!PumpUntilEnded(stuck, 2500));
+  WCHECK(!EndsWithinUnscaled(stuck, 2500));
   WCHECK(PumpUntilEnded(stuck, 6000));
   CloseHandle(stuck);
 

@@ -59,15 +59,21 @@ inline int PropertyOf(HWND hwnd) {
 
 inline uint32_t HandleValue(HWND hwnd) { return static_cast<uint32_t>(reinterpret_cast<UINT_PTR>(hwnd)); }
 
+// Polls `pred` for exactly timeoutMs: for a check against one of the
+// library's own time bounds, which emulation does not stretch.
 template <typename Pred>
-bool WaitFor(Pred pred, DWORD timeoutMs = kWaitMs) {
-  timeoutMs = scn::Scaled(timeoutMs);
+bool WaitForUnscaled(Pred pred, DWORD timeoutMs) {
   DWORD start = GetTickCount();
   for (;;) {
     if (pred()) return true;
     if (GetTickCount() - start > timeoutMs) return false;
     Sleep(scn::kPollMs);
   }
+}
+
+template <typename Pred>
+bool WaitFor(Pred pred, DWORD timeoutMs = kWaitMs) {
+  return WaitForUnscaled(pred, scn::Scaled(timeoutMs));
 }
 
 // A "#32770" window of width x height at 40, 40, shown, with the controls by
