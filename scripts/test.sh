@@ -50,7 +50,7 @@ if [ "$cores" -ge 4 ]; then
 fi
 
 small="$(printf 'scenario\\.%s$|' "${TEST_EMU_SMALL_SET[@]}")"
-ctest --output-on-failure -j"$emu_jobs" -L wine32 -R "^(wine\\.|${small%|})" || rc=1
+ctest --output-on-failure -j"$emu_jobs" -L wine32 -R "^(wine\\.|testbed\\.|${small%|})" || rc=1
 left="$(ctest -N -L wine32 | sed -n 's/^ *Test *#[0-9]*: //p' | grep '^scenario\.' |
   grep -vxE "${small%|}" | tr '\n' ' ')"
 echo "32-bit Wine: $(wine_arch_describe_32); ran the 32-bit Wine tests and scenarios ${TEST_EMU_SMALL_SET[*]};" \
