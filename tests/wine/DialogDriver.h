@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "WaitScale.h"
+
 namespace wtest {
 
 // TrvRes.dll of the installed program folder as the dialogs' resource module.
@@ -113,8 +115,9 @@ class ModalDriver {
  public:
   typedef std::function<bool()> Step;
 
+  // limitMs bounds a hang: it grows with the test bed's waits.
   explicit ModalDriver(std::vector<Step> steps, DWORD limitMs = 45000)
-      : steps_(std::move(steps)), deadline_(GetTickCount() + limitMs) {
+      : steps_(std::move(steps)), deadline_(GetTickCount() + testbed::Scaled(limitMs)) {
     Current() = this;
     timer_ = SetTimer(nullptr, 0, 50, Tick);
   }

@@ -55,6 +55,7 @@ inline void Setup() {
 }
 
 inline bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
+  ms = testbed::Scaled(ms);
   DWORD start = GetTickCount();
   for (;;) {
     MSG msg;
@@ -197,7 +198,7 @@ inline bool Drive(std::vector<ModalDriver::Step> steps, const std::function<void
   ModalDriver driver(std::move(steps), kLimitMs);
   DWORD start = GetTickCount();
   command();
-  bool returnedInTime = GetTickCount() - start < kLimitMs;
+  bool returnedInTime = GetTickCount() - start < testbed::Scaled(kLimitMs);
   driver.Pump();
   return driver.Finished() && returnedInTime;
 }

@@ -1,8 +1,9 @@
 #include "ScenarioLib.h"
 
+#include "WaitScale.h"
+
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace scn {
@@ -27,15 +28,7 @@ int Fail(const char* fmt, ...) {
   return 1;
 }
 
-DWORD Scaled(DWORD ms) {
-  static DWORD factor = [] {
-    char text[16] = "";
-    DWORD n = GetEnvironmentVariableA("TRV_WAIT_SCALE", text, sizeof text);
-    int value = n > 0 && n < sizeof text ? std::atoi(text) : 1;
-    return static_cast<DWORD>(value >= 1 && value <= 20 ? value : 1);
-  }();
-  return ms > 0xFFFFFFFFu / factor ? 0xFFFFFFFEu : ms * factor;
-}
+DWORD Scaled(DWORD ms) { return testbed::Scaled(ms); }
 
 std::string ClassOf(HWND hwnd) {
   char name[256] = "";
