@@ -46,8 +46,8 @@ why="this machine cannot run 32-bit x86 code"
 echo "setup: $why: building 32-bit Wine under emulation (qemu-i386) in $emu, once per machine, 3 to 8 minutes (log: $log)"
 t0=$SECONDS
 if ! $SUDO env JOBS="$(nproc)" "$tool/setup.sh" "$emu" >"$log" 2>&1; then
-  step="$(grep '^==> ' "$log" | tail -1)"
-  echo "setup: building the emulated 32-bit Wine failed at: ${step#==> }" >&2
+  step="$(grep '^==> ' "$log" | tail -1 || true)"
+  echo "setup: building the emulated 32-bit Wine failed at: ${step:-==> its first checks}" | sed 's/: ==> /: /' >&2
   grep -m1 'setup.sh: error' "$log" >&2 || tail -n 20 "$log" >&2
   exit 1
 fi
