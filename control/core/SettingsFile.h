@@ -62,6 +62,23 @@ enum class SettingsLoad {
 SettingsLoad LoadSettings(SharedBlock* b, const char* folder, const SettingsEnv& env,
                           bool* trayIcon, std::string* currentDir);
 
+// The recent part of the block as a load reads it. Hosts change the list at
+// any time: the block takes the part in one step, under mutex M.
+struct RecentPart {
+  int16_t nMaxRecent = 0;
+  int16_t nRecent = 0;
+  char recentDirs[kMaxRecentDirs][kDirLen] = {};
+};
+
+// The same load with the recent part kept apart: nMaxRecent, nRecent and
+// recentDirs of the block are left alone and *recent receives them. The
+// load above is this and PutRecentPart, for a block no other process uses.
+SettingsLoad LoadSettings(SharedBlock* b, const char* folder, const SettingsEnv& env,
+                          bool* trayIcon, std::string* currentDir, RecentPart* recent);
+
+// Copies the part into the block: entries 0..nRecent-1, nRecent, nMaxRecent.
+void PutRecentPart(SharedBlock* b, const RecentPart& part);
+
 // The platform's last step of a save: makes the finished file `temp` durable
 // and puts it in place of `path`. False leaves `path` as it was.
 typedef bool (*ReplaceFileFn)(const std::string& temp, const std::string& path);

@@ -1,6 +1,7 @@
 #include "Settings_win.h"
 
 #include "Dialog.h"
+#include "MutexM.h"
 #include "ProgramProfile.h"
 #include "resource_ids.h"
 
@@ -62,7 +63,17 @@ trv::SettingsEnv CollectSettingsEnv() {
 
 trv::SettingsLoad LoadSettingsFrom(trv::SharedBlock* block, const std::string& folder,
                                    bool* trayIcon, std::string* currentDir) {
-  return trv::LoadSettings(block, folder.c_str(), CollectSettingsEnv(), trayIcon, currentDir);
+  // The file is read with no lock held; the recent part goes in under mutex M.
+  trv::RecentPart recent;
+  trv::SettingsLoad result =
+      trv::LoadSettings(block, folder.c_str(), CollectSettingsEnv(), trayIcon, currentDir, &recent);
+  if (!block) return result;
+  trv::MutexMHold m;
+  // The file's list did not reach the block: as for a file that could not be
+  // read, nothing is saved over it until a later load gets through.
+  if (!m) return trv::SettingsLoad::kUnreadable;
+  trv::PutRecentPart(block, recent);
+  return result;
 }
 
 bool SaveSettingsTo(const trv::SharedBlock* block, const std::string& folder,
