@@ -302,7 +302,7 @@ DWORD WINAPI HostRecords(void* param) {
       else
         ++host->missed;
     }
-    Sleep(3);
+    Sleep(10);
   }
   return 0;
 }
