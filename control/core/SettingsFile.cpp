@@ -260,9 +260,9 @@ class SettingsWriter {
 };
 
 bool WriteSettings(FILE* f, const SharedBlock* b, const PageChecks& checks,
-                   const std::string& currentDir) {
+                   const std::string& currentDir, const RecentPart* recent) {
   SettingsWriter w;
-  w.Number("nMaxRecent", b->nMaxRecent);
+  w.Number("nMaxRecent", recent ? recent->nMaxRecent : b->nMaxRecent);
   w.Number("nPixelsLeft", b->nPixelsLeft);
   w.Number("nMaxPixelsLeft", b->nMaxPixelsLeft);
   w.Text("CurrentDir", FieldLine(currentDir.c_str(), currentDir.size()));
@@ -285,10 +285,12 @@ bool WriteSettings(FILE* f, const SharedBlock* b, const PageChecks& checks,
   w.Number("bNoXpStyle", b->bNoXpStyle);
   w.Number("nWantClickDir", b->nWantClickDir);
 
-  // Read without mutex M, which a save does not wait for: bound the counts.
-  int nRecent = b->nRecent < 0 ? 0 : (b->nRecent > kMaxRecentDirs ? kMaxRecentDirs : b->nRecent);
+  // The block's list may be junk, or moving when read without mutex M: bound the counts.
+  int count = recent ? recent->nRecent : b->nRecent;
+  const char(*dirs)[kDirLen] = recent ? recent->recentDirs : b->recentDirs;
+  int nRecent = count < 0 ? 0 : (count > kMaxRecentDirs ? kMaxRecentDirs : count);
   w.Line(kRecentMarker);
-  for (int i = 0; i < nRecent; ++i) w.Line(FieldLine(b->recentDirs[i], kDirLen));
+  for (int i = 0; i < nRecent; ++i) w.Line(FieldLine(dirs[i], kDirLen));
   w.Line(kRecentMarker);
 
   int nExceptions = b->nExceptions < 0 ? 0
@@ -342,6 +344,13 @@ SettingsLoad LoadSettings(SharedBlock* b, const char* folder, const SettingsEnv&
   return result;
 }
 
+void TakeRecentPart(const SharedBlock* b, RecentPart* part) {
+  int n = b->nRecent < 0 ? 0 : (b->nRecent > kMaxRecentDirs ? kMaxRecentDirs : b->nRecent);
+  std::memcpy(part->recentDirs, b->recentDirs, size_t(n) * kDirLen);
+  part->nRecent = int16_t(n);
+  part->nMaxRecent = b->nMaxRecent;
+}
+
 void PutRecentPart(SharedBlock* b, const RecentPart& part) {
   int n = part.nRecent < 0 ? 0 : (part.nRecent > kMaxRecentDirs ? kMaxRecentDirs : part.nRecent);
   std::memcpy(b->recentDirs, part.recentDirs, size_t(n) * kDirLen);
@@ -350,13 +359,13 @@ void PutRecentPart(SharedBlock* b, const RecentPart& part) {
 }
 
 bool SaveSettings(const SharedBlock* b, const char* folder, const PageChecks& checks,
-                  const std::string& currentDir, ReplaceFileFn replace) {
+                  const std::string& currentDir, ReplaceFileFn replace, const RecentPart* recent) {
   if (!b || !folder || !replace) return false;
   std::string path = SettingsPath(folder);
   std::string temp = path + ".tmp";
   FILE* f = std::fopen(temp.c_str(), "w");
   if (!f) return false;
-  bool ok = WriteSettings(f, b, checks, currentDir);
+  bool ok = WriteSettings(f, b, checks, currentDir, recent);
   ok = std::fflush(f) == 0 && ok && !std::ferror(f);
   ok = std::fclose(f) == 0 && ok;
   if (ok && replace(temp, path)) return true;

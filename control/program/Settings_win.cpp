@@ -80,7 +80,19 @@ bool SaveSettingsTo(const trv::SharedBlock* block, const std::string& folder,
                     const trv::PageChecks& checks, const std::string& currentDir,
                     bool writeCfgDir) {
   if (writeCfgDir) WriteCfgDir(folder);
-  return trv::SaveSettings(block, folder.c_str(), checks, currentDir, ReplaceSettingsFile);
+  // The recent list as one piece, copied under mutex M: a host's move of the
+  // list never reaches the file half done. Without M in time, the block's
+  // list as it stands, rather than no save at all.
+  trv::RecentPart recent;
+  const trv::RecentPart* copied = nullptr;
+  if (block) {
+    trv::MutexMHold m;
+    if (m) {
+      trv::TakeRecentPart(block, &recent);
+      copied = &recent;
+    }
+  }
+  return trv::SaveSettings(block, folder.c_str(), checks, currentDir, ReplaceSettingsFile, copied);
 }
 
 bool SettingsFileHeld(const std::string& folder) {

@@ -299,6 +299,17 @@ TEST_F(SettingsFileTest, RecentPartLeavesTheBlocksListAlone) {
   ASSERT_EQ(b_->nRecent, plain->nRecent);
   for (int i = 0; i < 2; ++i) EXPECT_STREQ(b_->recentDirs[i], plain->recentDirs[i]);
   EXPECT_STREQ(b_->recentDirs[1], "D:\\c");
+
+  // A save writes a copied part in place of the block's list.
+  RecentPart copied;
+  TakeRecentPart(b_, &copied);
+  b_->nMaxRecent = 9;
+  b_->nRecent = 1;
+  std::strcpy(b_->recentDirs[0], "C:\\moved\\");
+  ASSERT_TRUE(SaveSettings(b_, dir_.c_str(), PageChecks(), currentDir_, Rename, &copied));
+  std::string text = ReadCfg();
+  EXPECT_EQ(text.compare(0, 15, "nMaxRecent = 3\n"), 0) << text;
+  EXPECT_NE(text.find("--- Recent ---\nC:\\a\\\nD:\\c\n--- Recent ---\n"), std::string::npos) << text;
 }
 
 TEST_F(SettingsFileTest, ExceptionLinesGiveEntries) {
