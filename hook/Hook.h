@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include "MutexM.h"
 #include "SharedBlock.h"
 
 // Hook handles shared by every copy (the 12-byte shared section, HookMain.cpp).
@@ -50,8 +51,8 @@ LRESULT WINAPI GetMsgProc(int code, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI DebugProc(int code, WPARAM wParam, LPARAM lParam);
 }
 
-// Mutex M, waited for at most 1000 ms as every wait on it; false: not
-// taken, the work is skipped. It guards slot allocation and the recent list.
+// Mutex M (g_mutexSlots), waited for as every wait on it (MutexM.h); false:
+// not taken, the work is skipped. It guards slot allocation and the recent list.
 bool TakeMutexM();
 void ReleaseMutexM();
 

@@ -86,7 +86,7 @@ void Attach(HINSTANCE instance) {
     return;
   }
   g_atom = GlobalAddAtomA(trv::kPropAtom);
-  g_mutexSlots = CreateMutexA(nullptr, FALSE, trv::kMutexSlots);
+  g_mutexSlots = trv::OpenMutexM();
   g_mutexMenu = CreateMutexA(nullptr, FALSE, trv::kMutexMenu);
   TakeExePath();
 }

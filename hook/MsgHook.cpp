@@ -27,15 +27,27 @@ void OnSysCommand(const MSG* msg) {
 
 // --- Click-to-navigate ----------------------------------------------------------
 
-// The top-level window a click into w belongs to, following parents (and,
-// for pop-ups, owners) as GetParent does; null when the walk meets the dialog.
+// The window a lookup moves on to from w: its parent when w is a child and
+// the parent runs on this thread; null at a top-level window, whose
+// GetParent would be its owner, and at a window of another thread, which
+// must not be worked on from here.
+HWND TrueParentHere(HWND w) {
+  if (!(GetWindowLongA(w, GWL_STYLE) & WS_CHILD)) return nullptr;
+  HWND parent = GetParent(w);
+  return parent && GetWindowThreadProcessId(parent, nullptr) == GetCurrentThreadId() ? parent : nullptr;
+}
+
+bool IsTopLevel(HWND w) { return !(GetWindowLongA(w, GWL_STYLE) & WS_CHILD); }
+
+// The top-level window a click into w belongs to, through true parents of
+// this thread; null when the walk meets the dialog or stops short of a
+// top-level window.
 HWND ClickedTopWindow(HWND w, HWND dialog) {
   HWND h = w;
-  for (int i = 0; i < kMaxAncestors; ++i) {
+  for (int i = 0; h && i < kMaxAncestors; ++i) {
     if (h == dialog) return nullptr;
-    HWND parent = GetParent(h);
-    if (!parent) return h;
-    h = parent;
+    if (IsTopLevel(h)) return h;
+    h = TrueParentHere(h);
   }
   return nullptr;
 }
@@ -89,9 +101,10 @@ bool OnMouse(MSG* msg) {
 
 // --- Keys -------------------------------------------------------------------------
 
-// The window the key was typed into or its nearest ancestor with a slot.
+// The window the key was typed into or its nearest true parent with a slot,
+// on this thread: the menu and the navigation run here, against that window.
 trv::WindowSlot* SlotOfWindowOrAncestor(HWND hwnd) {
-  for (int i = 0; hwnd && i < kMaxAncestors; ++i, hwnd = GetParent(hwnd))
+  for (int i = 0; hwnd && i < kMaxAncestors; ++i, hwnd = TrueParentHere(hwnd))
     if (trv::WindowSlot* s = SlotOfWindow(hwnd)) return s;
   return nullptr;
 }

@@ -60,11 +60,7 @@ void RestoreWindow(trv::WindowSlot* s, HWND hwnd, SweepMode mode) {
 
 }  // namespace
 
-bool TakeMutexM() {
-  if (!g_mutexSlots) return false;
-  DWORD r = WaitForSingleObject(g_mutexSlots, trv::kMutexWaitMs);
-  return r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;  // abandoned: ours now
-}
+bool TakeMutexM() { return trv::TakeMutex(g_mutexSlots); }
 
 void ReleaseMutexM() { ReleaseMutex(g_mutexSlots); }
 

@@ -74,9 +74,8 @@ std::string WithoutTrailingBackslash(const std::string& path) {
   return path;
 }
 
-int MergeIntoRecentList(SharedBlock* b, CDirTimes candidates,
-                        const std::vector<std::string>& oldEntries, const FolderProbe& probe,
-                        const FoldCase& fold) {
+std::vector<std::string> MergedRecentList(CDirTimes candidates, const std::vector<std::string>& oldEntries,
+                                          int maxRecent, const FolderProbe& probe, const FoldCase& fold) {
   for (const std::string& path : oldEntries) {
     FolderState state = probe(path);
     if (!state.exists) continue;
@@ -87,11 +86,26 @@ int MergeIntoRecentList(SharedBlock* b, CDirTimes candidates,
   }
   candidates.MergeNewestFirst(fold);
 
-  size_t limit = std::min(oldEntries.size(), size_t(Clamp(b->nMaxRecent, 0, kMaxRecentDirs)));
+  size_t limit = std::min(oldEntries.size(), size_t(Clamp(maxRecent, 0, kMaxRecentDirs)));
   size_t count = std::min(candidates.size(), limit);
-  for (size_t i = 0; i < count; ++i) WriteEntry(b->recentDirs[i], candidates[i].path);
+  std::vector<std::string> merged;
+  merged.reserve(count);
+  for (size_t i = 0; i < count; ++i) merged.push_back(candidates[i].path);
+  return merged;
+}
+
+void WriteRecentEntries(SharedBlock* b, const std::vector<std::string>& entries) {
+  size_t count = std::min(entries.size(), size_t(kMaxRecentDirs));
+  for (size_t i = 0; i < count; ++i) WriteEntry(b->recentDirs[i], entries[i]);
   b->nRecent = int16_t(count);
-  return int(count);
+}
+
+int MergeIntoRecentList(SharedBlock* b, CDirTimes candidates,
+                        const std::vector<std::string>& oldEntries, const FolderProbe& probe,
+                        const FoldCase& fold) {
+  std::vector<std::string> merged = MergedRecentList(std::move(candidates), oldEntries, b->nMaxRecent, probe, fold);
+  WriteRecentEntries(b, merged);
+  return int(merged.size());
 }
 
 bool IsLinkFileName(const char* name) {

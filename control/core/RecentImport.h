@@ -80,6 +80,15 @@ int MergeIntoRecentList(SharedBlock* b, CDirTimes candidates,
                         const std::vector<std::string>& oldEntries, const FolderProbe& probe,
                         const FoldCase& fold = AsciiLower);
 
+// The two halves of that: the list it would write, given the old entries and
+// nMaxRecent (the folders are probed here, with no lock held), and the write
+// of a list as the block's (nRecent = its size, at most 32; entries cut to
+// 259 characters; entries beyond keep their text), done under mutex M.
+std::vector<std::string> MergedRecentList(CDirTimes candidates, const std::vector<std::string>& oldEntries,
+                                          int maxRecent, const FolderProbe& probe,
+                                          const FoldCase& fold = AsciiLower);
+void WriteRecentEntries(SharedBlock* b, const std::vector<std::string>& entries);
+
 // True for a file name ending in ".lnk" (any case). A "*.lnk" search also
 // matches longer extensions through their short names.
 bool IsLinkFileName(const char* name);

@@ -127,15 +127,15 @@ void SetScreenFields(SharedBlock* b, const SettingsEnv& env) {
   b->cyDialogMax = static_cast<int32_t>(int64_t{env.cyScreen} * 95 / 100) - 32;
 }
 
-void SetDefaults(SharedBlock* b, const SettingsEnv& env) {
-  b->nMaxRecent = kDefaultMaxRecent;
+void SetDefaults(SharedBlock* b, RecentPart* r, const SettingsEnv& env) {
+  r->nMaxRecent = kDefaultMaxRecent;
+  r->nRecent = 0;
   b->nPixelsLeft = kDefaultPixelsLeft;
   b->DisplayButtons = DB_DEFAULT;
   b->ResizeFlags = 1;
   b->ResizeHeight = kDefaultResize;
   b->ResizeWidth = kDefaultResize;
   b->nWantClickDir = kDefaultWantClickDir;
-  b->nRecent = 0;
   b->nExceptions = 0;
   SetScreenFields(b, env);
   CopyCut(b->szFavAddLabel, sizeof(b->szFavAddLabel), env.favAddLabel.c_str());
@@ -144,11 +144,11 @@ void SetDefaults(SharedBlock* b, const SettingsEnv& env) {
   CopyCut(b->szRollupItem, sizeof(b->szRollupItem), env.rollupItem.c_str());
 }
 
-void ApplySetting(const std::string& line, SharedBlock* b, bool* trayIcon,
+void ApplySetting(const std::string& line, SharedBlock* b, RecentPart* r, bool* trayIcon,
                   std::string* currentDir) {
   const char* v = nullptr;
   auto is = [&](const char* key) { return (v = ValueOf(line, key)) != nullptr; };
-  if (is("nMaxRecent")) b->nMaxRecent = ClampMaxRecent(ParseNumber(v));
+  if (is("nMaxRecent")) r->nMaxRecent = ClampMaxRecent(ParseNumber(v));
   else if (is("nPixelsLeft")) b->nPixelsLeft = ParseNumber(v);
   else if (is("nMaxPixelsLeft")) b->nMaxPixelsLeft = ParseNumber(v);
   else if (is("CurrentDir")) *currentDir = std::string(v).substr(0, kDirLen - 1);
@@ -172,12 +172,12 @@ void ApplySetting(const std::string& line, SharedBlock* b, bool* trayIcon,
   else if (is("nWantClickDir")) b->nWantClickDir = ParseNumber(v);
 }
 
-void AddRecent(SharedBlock* b, const std::string& line) {
-  int limit = b->nMaxRecent < 0 ? 0 : b->nMaxRecent;
+void AddRecent(RecentPart* r, const std::string& line) {
+  int limit = r->nMaxRecent < 0 ? 0 : r->nMaxRecent;
   if (limit > kMaxRecentDirs) limit = kMaxRecentDirs;
-  if (b->nRecent < 0 || b->nRecent >= limit) return;
-  CopyCut(b->recentDirs[b->nRecent], kDirLen, line.c_str());
-  ++b->nRecent;
+  if (r->nRecent < 0 || r->nRecent >= limit) return;
+  CopyCut(r->recentDirs[r->nRecent], kDirLen, line.c_str());
+  ++r->nRecent;
 }
 
 // The entry an exceptions line gives. Lines of the old form "v notepad" (a
@@ -204,7 +204,7 @@ void AddException(SharedBlock* b, const std::string& line) {
   ++b->nExceptions;
 }
 
-void ReadSettings(FILE* f, SharedBlock* b, bool* trayIcon, std::string* currentDir) {
+void ReadSettings(FILE* f, SharedBlock* b, RecentPart* r, bool* trayIcon, std::string* currentDir) {
   enum class Section { None, Recent, Exceptions } section = Section::None;
   std::string line;
   ByteReader in(f);
@@ -213,11 +213,11 @@ void ReadSettings(FILE* f, SharedBlock* b, bool* trayIcon, std::string* currentD
       case Section::None:
         if (StartsWith(line, kRecentMarker)) section = Section::Recent;
         else if (StartsWith(line, kExceptionsMarker)) section = Section::Exceptions;
-        else ApplySetting(line, b, trayIcon, currentDir);
+        else ApplySetting(line, b, r, trayIcon, currentDir);
         break;
       case Section::Recent:
         if (StartsWith(line, kRecentMarker)) section = Section::None;
-        else AddRecent(b, line);
+        else AddRecent(r, line);
         break;
       case Section::Exceptions:
         if (StartsWith(line, kExceptionsMarker)) section = Section::None;
@@ -260,9 +260,9 @@ class SettingsWriter {
 };
 
 bool WriteSettings(FILE* f, const SharedBlock* b, const PageChecks& checks,
-                   const std::string& currentDir) {
+                   const std::string& currentDir, const RecentPart* recent) {
   SettingsWriter w;
-  w.Number("nMaxRecent", b->nMaxRecent);
+  w.Number("nMaxRecent", recent ? recent->nMaxRecent : b->nMaxRecent);
   w.Number("nPixelsLeft", b->nPixelsLeft);
   w.Number("nMaxPixelsLeft", b->nMaxPixelsLeft);
   w.Text("CurrentDir", FieldLine(currentDir.c_str(), currentDir.size()));
@@ -285,10 +285,12 @@ bool WriteSettings(FILE* f, const SharedBlock* b, const PageChecks& checks,
   w.Number("bNoXpStyle", b->bNoXpStyle);
   w.Number("nWantClickDir", b->nWantClickDir);
 
-  // The hook library writes the recent list without a lock: bound the counts.
-  int nRecent = b->nRecent < 0 ? 0 : (b->nRecent > kMaxRecentDirs ? kMaxRecentDirs : b->nRecent);
+  // The block's list may be junk, or moving when read without mutex M: bound the counts.
+  int count = recent ? recent->nRecent : b->nRecent;
+  const char(*dirs)[kDirLen] = recent ? recent->recentDirs : b->recentDirs;
+  int nRecent = count < 0 ? 0 : (count > kMaxRecentDirs ? kMaxRecentDirs : count);
   w.Line(kRecentMarker);
-  for (int i = 0; i < nRecent; ++i) w.Line(FieldLine(b->recentDirs[i], kDirLen));
+  for (int i = 0; i < nRecent; ++i) w.Line(FieldLine(dirs[i], kDirLen));
   w.Line(kRecentMarker);
 
   int nExceptions = b->nExceptions < 0 ? 0
@@ -306,16 +308,17 @@ std::string SettingsPath(const char* folder) {
 }
 
 SettingsLoad LoadSettings(SharedBlock* b, const char* folder, const SettingsEnv& env,
-                          bool* trayIcon, std::string* currentDir) {
-  if (!b) return SettingsLoad::kNoFile;
+                          bool* trayIcon, std::string* currentDir, RecentPart* recent) {
+  if (!b || !recent) return SettingsLoad::kNoFile;
+  RecentPart* r = recent;
   bool tray = true;
   std::string dir = currentDir ? *currentDir : std::string();
-  SetDefaults(b, env);
+  SetDefaults(b, r, env);
   SettingsLoad result = SettingsLoad::kNoFile;
   if (folder) {
     errno = 0;
     if (FILE* f = std::fopen(SettingsPath(folder).c_str(), "rb")) {
-      ReadSettings(f, b, &tray, &dir);
+      ReadSettings(f, b, r, &tray, &dir);
       result = std::ferror(f) ? SettingsLoad::kUnreadable : SettingsLoad::kRead;
       std::fclose(f);
     } else if (errno != ENOENT) {
@@ -325,21 +328,44 @@ SettingsLoad LoadSettings(SharedBlock* b, const char* folder, const SettingsEnv&
   }
   // A recent section ahead of a smaller nMaxRecent must not leave more
   // entries than the list may hold.
-  if (b->nRecent > b->nMaxRecent) b->nRecent = b->nMaxRecent;
+  if (r->nRecent > r->nMaxRecent) r->nRecent = r->nMaxRecent;
   b->bSwitchYZ = env.switchYZ ? 1 : 0;
   if (trayIcon) *trayIcon = tray;
   if (currentDir) *currentDir = dir;
   return result;
 }
 
+SettingsLoad LoadSettings(SharedBlock* b, const char* folder, const SettingsEnv& env,
+                          bool* trayIcon, std::string* currentDir) {
+  if (!b) return SettingsLoad::kNoFile;
+  RecentPart recent;
+  SettingsLoad result = LoadSettings(b, folder, env, trayIcon, currentDir, &recent);
+  PutRecentPart(b, recent);
+  return result;
+}
+
+void TakeRecentPart(const SharedBlock* b, RecentPart* part) {
+  int n = b->nRecent < 0 ? 0 : (b->nRecent > kMaxRecentDirs ? kMaxRecentDirs : b->nRecent);
+  std::memcpy(part->recentDirs, b->recentDirs, size_t(n) * kDirLen);
+  part->nRecent = int16_t(n);
+  part->nMaxRecent = b->nMaxRecent;
+}
+
+void PutRecentPart(SharedBlock* b, const RecentPart& part) {
+  int n = part.nRecent < 0 ? 0 : (part.nRecent > kMaxRecentDirs ? kMaxRecentDirs : part.nRecent);
+  std::memcpy(b->recentDirs, part.recentDirs, size_t(n) * kDirLen);
+  b->nRecent = int16_t(n);
+  b->nMaxRecent = part.nMaxRecent;
+}
+
 bool SaveSettings(const SharedBlock* b, const char* folder, const PageChecks& checks,
-                  const std::string& currentDir, ReplaceFileFn replace) {
+                  const std::string& currentDir, ReplaceFileFn replace, const RecentPart* recent) {
   if (!b || !folder || !replace) return false;
   std::string path = SettingsPath(folder);
   std::string temp = path + ".tmp";
   FILE* f = std::fopen(temp.c_str(), "w");
   if (!f) return false;
-  bool ok = WriteSettings(f, b, checks, currentDir);
+  bool ok = WriteSettings(f, b, checks, currentDir, recent);
   ok = std::fflush(f) == 0 && ok && !std::ferror(f);
   ok = std::fclose(f) == 0 && ok;
   if (ok && replace(temp, path)) return true;

@@ -62,6 +62,25 @@ enum class SettingsLoad {
 SettingsLoad LoadSettings(SharedBlock* b, const char* folder, const SettingsEnv& env,
                           bool* trayIcon, std::string* currentDir);
 
+// The recent part of the block as a load reads it. Hosts change the list at
+// any time: the block takes the part in one step, under mutex M.
+struct RecentPart {
+  int16_t nMaxRecent = 0;
+  int16_t nRecent = 0;
+  char recentDirs[kMaxRecentDirs][kDirLen] = {};
+};
+
+// The same load with the recent part kept apart: nMaxRecent, nRecent and
+// recentDirs of the block are left alone and *recent receives them. The
+// load above is this and PutRecentPart, for a block no other process uses.
+SettingsLoad LoadSettings(SharedBlock* b, const char* folder, const SettingsEnv& env,
+                          bool* trayIcon, std::string* currentDir, RecentPart* recent);
+
+// Copies the part into the block, or the block's into the part: entries
+// 0..nRecent-1 (nRecent clamped to 0..32), nRecent, nMaxRecent.
+void PutRecentPart(SharedBlock* b, const RecentPart& part);
+void TakeRecentPart(const SharedBlock* b, RecentPart* part);
+
 // The platform's last step of a save: makes the finished file `temp` durable
 // and puts it in place of `path`. False leaves `path` as it was.
 typedef bool (*ReplaceFileFn)(const std::string& temp, const std::string& path);
@@ -70,8 +89,11 @@ typedef bool (*ReplaceFileFn)(const std::string& temp, const std::string& path);
 // The new file is written beside the old one (settings.cfg.tmp) and
 // `replace` puts it in place only once it is complete, so a failure keeps
 // the old file as it was. False on any failure; the new file is then removed.
+// The recent part comes from `recent` when given (a copy taken under mutex
+// M), else from the block.
 bool SaveSettings(const SharedBlock* b, const char* folder, const PageChecks& checks,
-                  const std::string& currentDir, ReplaceFileFn replace);
+                  const std::string& currentDir, ReplaceFileFn replace,
+                  const RecentPart* recent = nullptr);
 
 // True when folder's settings.cfg looks like one of ours: at least four lines
 // begin with "nMaxRecent =", "nPixelsLeft =", "CurrentDir =" or "DisplayButtons =".

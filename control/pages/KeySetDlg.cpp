@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "HotKeyRule.h"
+#include "MutexM.h"
 #include "PageFields.h"
 #include "dialogs/KeySetDlg_ids.h"
 #include "resource_ids.h"
@@ -118,6 +119,9 @@ void CKeySetDlg::StoreMaxRecent() {
   if (!ReadNumberBox(*this, IDC_KEY_MAX_RECENT, maxRecent_, 0, trv::kMaxRecentDirs)) return;
   trv::SharedBlock* b = host_.Block();
   if (!b) return;
+  // Hosts move the list under M; without it the list stays as it is.
+  trv::MutexMHold m;
+  if (!m) return;
   b->nMaxRecent = (int16_t)maxRecent_;
   // The surplus folders drop off the end of the list.
   if (b->nRecent > b->nMaxRecent) b->nRecent = b->nMaxRecent;

@@ -1,6 +1,7 @@
 #include "Settings_win.h"
 
 #include "Dialog.h"
+#include "MutexM.h"
 #include "ProgramProfile.h"
 #include "resource_ids.h"
 
@@ -62,14 +63,36 @@ trv::SettingsEnv CollectSettingsEnv() {
 
 trv::SettingsLoad LoadSettingsFrom(trv::SharedBlock* block, const std::string& folder,
                                    bool* trayIcon, std::string* currentDir) {
-  return trv::LoadSettings(block, folder.c_str(), CollectSettingsEnv(), trayIcon, currentDir);
+  // The file is read with no lock held; the recent part goes in under mutex M.
+  trv::RecentPart recent;
+  trv::SettingsLoad result =
+      trv::LoadSettings(block, folder.c_str(), CollectSettingsEnv(), trayIcon, currentDir, &recent);
+  if (!block) return result;
+  trv::MutexMHold m;
+  // The file's list did not reach the block: as for a file that could not be
+  // read, nothing is saved over it until a later load gets through.
+  if (!m) return trv::SettingsLoad::kUnreadable;
+  trv::PutRecentPart(block, recent);
+  return result;
 }
 
 bool SaveSettingsTo(const trv::SharedBlock* block, const std::string& folder,
                     const trv::PageChecks& checks, const std::string& currentDir,
                     bool writeCfgDir) {
   if (writeCfgDir) WriteCfgDir(folder);
-  return trv::SaveSettings(block, folder.c_str(), checks, currentDir, ReplaceSettingsFile);
+  // The recent list as one piece, copied under mutex M: a host's move of the
+  // list never reaches the file half done. Without M in time, the block's
+  // list as it stands, rather than no save at all.
+  trv::RecentPart recent;
+  const trv::RecentPart* copied = nullptr;
+  if (block) {
+    trv::MutexMHold m;
+    if (m) {
+      trv::TakeRecentPart(block, &recent);
+      copied = &recent;
+    }
+  }
+  return trv::SaveSettings(block, folder.c_str(), checks, currentDir, ReplaceSettingsFile, copied);
 }
 
 bool SettingsFileHeld(const std::string& folder) {

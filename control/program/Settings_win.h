@@ -13,7 +13,9 @@
 // whether TRV_SWITCH_YZ exists.
 trv::SettingsEnv CollectSettingsEnv();
 
-// Loads folder's settings.cfg into the block (see trv::LoadSettings).
+// Loads folder's settings.cfg into the block (see trv::LoadSettings), the
+// recent list under mutex M. kUnreadable too when M could not be had: the
+// block then keeps its old recent list.
 trv::SettingsLoad LoadSettingsFrom(trv::SharedBlock* block, const std::string& folder,
                                    bool* trayIcon, std::string* currentDir);
 

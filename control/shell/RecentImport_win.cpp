@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "MutexM.h"
 #include "RecentImport.h"
 #include "ShellUtil.h"
 #include "Shortcuts.h"
@@ -13,6 +14,8 @@ namespace {
 
 constexpr char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr DWORD kRecentValueSize = 270;
+// A merge made over a list that a host changed meanwhile is made again, this often at most.
+constexpr int kMergeAttempts = 3;
 
 uint64_t TimeValue(const FILETIME& t) { return FileTimeValue(t.dwLowDateTime, t.dwHighDateTime); }
 
@@ -139,6 +142,40 @@ FolderState ProbeFolder(const std::string& path) {
   return state;
 }
 
+// The list as a merge starts from: the merge may replace only that list.
+struct SeenList {
+  std::vector<std::string> entries;
+  int16_t maxRecent;
+  bool Same(const SharedBlock* b) const { return b->nMaxRecent == maxRecent && ReadRecentEntries(b) == entries; }
+};
+
+bool SeeList(const SharedBlock* b, SeenList* seen) {
+  MutexMHold m;
+  if (!m) return false;
+  seen->entries = ReadRecentEntries(b);
+  seen->maxRecent = b->nMaxRecent;
+  return true;
+}
+
+// The folders are probed with no lock held: a slow drive must not keep the
+// hosts waiting for M. The result goes in under M, and only over the list it
+// was made from; a folder a host added meanwhile is merged in the next
+// round. When M cannot be had, or the list keeps changing, the list stays as
+// the hosts left it: nothing is half-written and no host's entry is lost.
+void MergeWhileHostsAdd(SharedBlock* block, const CDirTimes& candidates) {
+  for (int attempt = 0; attempt < kMergeAttempts; ++attempt) {
+    SeenList seen;
+    if (!SeeList(block, &seen)) return;
+    std::vector<std::string> merged = MergedRecentList(candidates, seen.entries, seen.maxRecent, ProbeFolder, AnsiLower);
+    MutexMHold m;
+    if (!m) return;
+    if (seen.Same(block)) {
+      WriteRecentEntries(block, merged);
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 bool WindowsRecentFolder(std::string* folder) {
@@ -170,9 +207,7 @@ int ImportWindowsRecent(SharedBlock* block) {
   CDirTimes candidates;
   for (const FoundLink& link : links)
     AddShortcutTarget(folder + "\\" + link.name, link.lastAccess, &candidates);
-  // The old list is read only now: folders used meanwhile are not lost.
-  MergeIntoRecentList(block, std::move(candidates), ReadRecentEntries(block), ProbeFolder,
-                      AnsiLower);
+  MergeWhileHostsAdd(block, candidates);
   return 1;
 }
 

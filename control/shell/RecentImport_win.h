@@ -16,7 +16,9 @@ namespace trv {
 // folder targets of its shortcuts with the block's recent list, newest
 // access first, at most as long as the list was (so an empty list stays
 // empty), and returns 1. Shortcuts in that folder whose target folder is
-// gone from a drive that is there are deleted. Shows nothing.
+// gone from a drive that is there are deleted. Shows nothing. The list is
+// rewritten under mutex M, only over the list the merge was made from: when
+// hosts keep adding folders or M cannot be had, it stays as they left it.
 // Runs on the control window's thread, which has initialised COM; the
 // control window calls it on WM_COMMAND 1241 and before the tray menu lists
 // the recent folders.

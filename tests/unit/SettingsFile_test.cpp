@@ -272,6 +272,46 @@ TEST_F(SettingsFileTest, RecentSectionKeepsAtMostNMaxRecentLines) {
   EXPECT_EQ(b_->nRecent, 2);
 }
 
+// Hosts change the recent list at any time: the load that keeps the part
+// apart never touches the block's list, and the part then gives the block
+// what the plain load gives.
+TEST_F(SettingsFileTest, RecentPartLeavesTheBlocksListAlone) {
+  WriteCfg("nMaxRecent = 3\nnPixelsLeft = 4\n--- Recent ---\nC:\\a\\\nD:\\c\n--- Recent ---\n");
+  b_->nMaxRecent = 20;
+  b_->nRecent = 2;
+  std::strcpy(b_->recentDirs[0], "C:\\host\\");
+  std::strcpy(b_->recentDirs[1], "C:\\other\\");
+  RecentPart part;
+  LoadSettings(b_, dir_.c_str(), env_, &tray_, &currentDir_, &part);
+  EXPECT_EQ(b_->nPixelsLeft, 4);
+  EXPECT_EQ(b_->nMaxRecent, 20);
+  ASSERT_EQ(b_->nRecent, 2);
+  EXPECT_STREQ(b_->recentDirs[0], "C:\\host\\");
+  EXPECT_STREQ(b_->recentDirs[1], "C:\\other\\");
+
+  PutRecentPart(b_, part);
+  std::vector<uint8_t> plainMem;
+  SharedBlock* plain = NewBlock(&plainMem);
+  Load(plain);
+  EXPECT_EQ(b_->nMaxRecent, 3);
+  EXPECT_EQ(b_->nMaxRecent, plain->nMaxRecent);
+  ASSERT_EQ(b_->nRecent, 2);
+  ASSERT_EQ(b_->nRecent, plain->nRecent);
+  for (int i = 0; i < 2; ++i) EXPECT_STREQ(b_->recentDirs[i], plain->recentDirs[i]);
+  EXPECT_STREQ(b_->recentDirs[1], "D:\\c");
+
+  // A save writes a copied part in place of the block's list.
+  RecentPart copied;
+  TakeRecentPart(b_, &copied);
+  b_->nMaxRecent = 9;
+  b_->nRecent = 1;
+  std::strcpy(b_->recentDirs[0], "C:\\moved\\");
+  ASSERT_TRUE(SaveSettings(b_, dir_.c_str(), PageChecks(), currentDir_, Rename, &copied));
+  std::string text = ReadCfg();
+  EXPECT_EQ(text.compare(0, 15, "nMaxRecent = 3\n"), 0) << text;
+  EXPECT_NE(text.find("--- Recent ---\nC:\\a\\\nD:\\c\n--- Recent ---\n"), std::string::npos) << text;
+}
+
 TEST_F(SettingsFileTest, ExceptionLinesGiveEntries) {
   struct Case {
     const char* line;

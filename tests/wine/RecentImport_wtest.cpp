@@ -3,13 +3,18 @@
 // scratch folder of this prefix for each test.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "MutexM.h"
 #include "RecentImport.h"
 #include "RecentImport_win.h"
+#include "RecentList.h"
 #include "ScratchFolder.h"
 #include "Shortcuts.h"
 #include "wtest.h"
@@ -275,4 +280,142 @@ WTEST(RecentImport, DriveRootLosesItsBackslash) {
   f.SetRecent({"C:\\", kept + "\\"});
   WCHECK_EQ(trv::ImportWindowsRecent(f.block.get()), 1);
   CheckList(f.Recent(), {kept, "C:"});
+}
+
+namespace {
+
+// A host closing windows, one folder each, recorded as the hook library
+// records a closing window's folder: under mutex M.
+struct Host {
+  trv::SharedBlock* block;
+  std::vector<std::string> folders;
+  int missed;  // M not had in time
+};
+
+DWORD WINAPI HostRecords(void* param) {
+  auto* host = static_cast<Host*>(param);
+  for (const std::string& folder : host->folders) {
+    {
+      trv::MutexMHold m;
+      if (m)
+        trv::AddRecent(host->block, folder.c_str());
+      else
+        ++host->missed;
+    }
+    Sleep(10);
+  }
+  return 0;
+}
+
+// The folder an entry names, as the import compares them.
+std::string FolderKey(const std::string& entry) { return Lower(trv::WithoutTrailingBackslash(entry)); }
+
+// Each wanted folder once, nothing else; a message names what is wrong.
+std::string ListProblem(const std::vector<std::string>& list, const std::vector<std::string>& wanted) {
+  std::map<std::string, int> seen;
+  for (const std::string& entry : list) ++seen[FolderKey(entry)];
+  std::string problem;
+  for (const std::string& folder : wanted) {
+    int n = seen[FolderKey(folder)];
+    if (n != 1) problem += (n ? "twice: " : "lost: ") + folder + "\n";
+  }
+  if (list.size() != wanted.size()) problem += "entries: " + std::to_string(list.size()) + "\n";
+  return problem;
+}
+
+}  // namespace
+
+// Command 1241 while hosts record closing windows: the import writes its
+// merge only over the list it merged, so no folder a host added meanwhile
+// is lost and none is listed twice. Every round starts the hosts again.
+WTEST(RecentImport, HostsRecordingMeanwhileLoseNothing) {
+  ImportFixture f;
+  f.block->nMaxRecent = trv::kMaxRecentDirs;
+  constexpr int kSeeds = 4, kHosts = 4, kPerHost = 6, kRounds = 6;
+  std::vector<std::string> seeds, wanted;
+  for (int i = 0; i < kSeeds; ++i) {
+    std::string name = "Seed" + std::to_string(i);
+    seeds.push_back(f.MakeFolder(name, i));
+    f.MakeLink(name + ".lnk", seeds.back(), i);
+  }
+  Host hosts[kHosts];
+  wanted = seeds;
+  for (int h = 0; h < kHosts; ++h) {
+    hosts[h] = Host{f.block.get(), {}, 0};
+    for (int k = 0; k < kPerHost; ++k) {
+      hosts[h].folders.push_back(f.MakeFolder("Host" + std::to_string(h) + "-" + std::to_string(k), 0));
+      wanted.push_back(hosts[h].folders.back());
+    }
+  }
+
+  for (int round = 0; round < kRounds; ++round) {
+    std::vector<std::string> seeded;
+    for (const std::string& seed : seeds) seeded.push_back(seed + "\\");
+    f.SetRecent(seeded);
+    HANDLE threads[kHosts];
+    for (int h = 0; h < kHosts; ++h) threads[h] = CreateThread(nullptr, 0, HostRecords, &hosts[h], 0, nullptr);
+    int imports = 0;
+    DWORD started = GetTickCount();
+    while (WaitForMultipleObjects(kHosts, threads, TRUE, 0) == WAIT_TIMEOUT && GetTickCount() - started < 60000) {
+      trv::ImportWindowsRecent(f.block.get());
+      ++imports;
+    }
+    WCHECK_EQ(WaitForMultipleObjects(kHosts, threads, TRUE, 10000), WAIT_OBJECT_0);
+    for (HANDLE t : threads) CloseHandle(t);
+    for (const Host& host : hosts) WCHECK_EQ(host.missed, 0);
+    std::string problem = ListProblem(f.Recent(), wanted);
+    if (!problem.empty()) std::printf("round %d, %d imports:\n%s", round, imports, problem.c_str());
+    WCHECK(problem.empty());
+    if (!problem.empty()) break;
+  }
+
+  // Alone, the import goes through: every entry as it merges them, none lost.
+  WCHECK_EQ(trv::ImportWindowsRecent(f.block.get()), 1);
+  std::vector<std::string> merged = f.Recent();
+  WCHECK_STR(ListProblem(merged, wanted).c_str(), "");
+  for (const std::string& entry : merged) WCHECK(!entry.empty() && entry.back() != '\\');
+}
+
+namespace {
+
+struct MutexMHolder {
+  HANDLE taken = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+};
+
+DWORD WINAPI HoldMutexM(void* param) {
+  auto* holder = static_cast<MutexMHolder*>(param);
+  HANDLE m = trv::OpenMutexM();
+  WaitForSingleObject(m, INFINITE);
+  SetEvent(holder->taken);
+  WaitForSingleObject(holder->done, 60000);
+  ReleaseMutex(m);
+  CloseHandle(m);
+  return 0;
+}
+
+}  // namespace
+
+// M held by a host that does not let go: the import waits for it as long as
+// every wait on M lasts, then leaves the list exactly as it was.
+WTEST(RecentImport, MutexMHeldElsewhereLeavesTheList) {
+  ImportFixture f;
+  std::string a = f.MakeFolder("Alpha", 1);
+  std::string b = f.MakeFolder("Beta", 2);
+  f.MakeLink("Beta.lnk", b, 3);
+  f.SetRecent({a + "\\", b + "\\"});
+  MutexMHolder holder;
+  HANDLE thread = CreateThread(nullptr, 0, HoldMutexM, &holder, 0, nullptr);
+  WCHECK_EQ(WaitForSingleObject(holder.taken, 10000), WAIT_OBJECT_0);
+  WCHECK_EQ(trv::ImportWindowsRecent(f.block.get()), 1);
+  CheckList(f.Recent(), {a + "\\", b + "\\"});
+  SetEvent(holder.done);
+  WCHECK_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+  CloseHandle(thread);
+  CloseHandle(holder.taken);
+  CloseHandle(holder.done);
+
+  // Free again: the merge goes in.
+  WCHECK_EQ(trv::ImportWindowsRecent(f.block.get()), 1);
+  CheckList(f.Recent(), {b, a});
 }

@@ -47,6 +47,7 @@
 #include <string>
 #include <vector>
 
+#include "MutexM.h"
 #include "NotepadDialog.h"
 #include "ScenarioLib.h"
 #include "WindowDrive.h"
@@ -167,9 +168,11 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     return 0;
   }
   if (msg == WM_COMMAND && wParam == trv::CMD_RECENT_FROM_WIN) {
-    // As the Windows-recent import would: the list changes before the menu is built.
+    // As the Windows-recent import would: the list changes, under mutex M,
+    // before the menu is built.
     trv::SharedBlock* b = hk::OpenBlock();
-    if (b && b->nRecent < b->nMaxRecent) {
+    trv::MutexMHold m;
+    if (b && m && b->nRecent < b->nMaxRecent) {
       std::memmove(b->recentDirs[1], b->recentDirs[0], size_t(b->nRecent) * trv::kDirLen);
       lstrcpyA(b->recentDirs[0], kRefreshedFolder);
       ++b->nRecent;

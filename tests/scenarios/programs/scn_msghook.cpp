@@ -15,15 +15,17 @@
 //   scn_msghook focus HWND box|list      moves the keyboard focus to the dialog's file-name box, or
 //                                        to its file list with the first item selected
 //   scn_msghook expect-label-edit HWND yes|no   the file list is (not) editing an item's name
-//   scn_msghook fixture explorer|plain|owned TITLE FOLDER X Y
+//   scn_msghook fixture explorer|plain|owned|tool TITLE FOLDER X Y
 //       a window of this process that counts the clicks into it (GWLP_USERDATA);
 //       an Explorer-type one shows FOLDER in its address box, a plain one runs in FOLDER;
 //       an owned one is a pop-up owned by an Explorer-type window ("TITLE owner")
-//       of another thread of this process
+//       of another thread of this process; a tool one is such a pop-up as a tool
+//       window, which gets no slot of its own
 //   scn_msghook hang TITLE MS            the window's thread stops answering for MS ms
 //   scn_msghook point TITLE|HWND [top]   prints "x y", a point low in the window's client area
 //                                        (top: at the top, where a fixture's address box is)
 //   scn_msghook expect-clicks TITLE N    the fixture has taken N clicks
+//   scn_msghook expect-keys TITLE N      the fixture has taken N presses of F2
 //   scn_msghook transfer TEXT            writes szTransfer
 //   scn_msghook expect-transfer TEXT [steady]   szTransfer reads TEXT (steady: for a while)
 //   scn_msghook expect-folder HWND FOLDER   the dialog shows FOLDER
@@ -260,8 +262,17 @@ void CountClick(HWND hwnd) {
   SetWindowLongPtrA(root, GWLP_USERDATA, GetWindowLongPtrA(root, GWLP_USERDATA) + 1);
 }
 
+constexpr char kKeysProp[] = "TrvFixtureKeys";
+
+// F2 presses that reached the window procedure, kept in a property of the window.
+void CountKey(HWND hwnd) {
+  HWND root = GetAncestor(hwnd, GA_ROOT);
+  SetPropA(root, kKeysProp, reinterpret_cast<HANDLE>(reinterpret_cast<INT_PTR>(GetPropA(root, kKeysProp)) + 1));
+}
+
 LRESULT CALLBACK FixtureProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_LBUTTONDOWN) CountClick(hwnd);
+  if (msg == WM_KEYDOWN && wParam == VK_F2) CountKey(hwnd);
   if (msg == kMsgHang) Sleep(DWORD(wParam) < kLongestHangMs ? DWORD(wParam) : kLongestHangMs);
   if (msg == WM_DESTROY && GetAncestor(hwnd, GA_ROOT) == hwnd) PostQuitMessage(0);
   return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -326,8 +337,9 @@ DWORD WINAPI OwnerThread(void* param) {
 }
 
 int Fixture(const char* kind, const char* title, const char* folder, int x, int y) {
-  bool explorer = !std::strcmp(kind, "explorer"), owned = !std::strcmp(kind, "owned");
-  if (!explorer && !owned && std::strcmp(kind, "plain")) return scn::Fail("fixture: explorer, plain or owned");
+  bool explorer = !std::strcmp(kind, "explorer"), tool = !std::strcmp(kind, "tool");
+  bool owned = tool || !std::strcmp(kind, "owned");
+  if (!explorer && !owned && std::strcmp(kind, "plain")) return scn::Fail("fixture: explorer, plain, owned or tool");
   if (!explorer && !owned && !SetCurrentDirectoryA(folder)) return scn::Fail("fixture: no folder %s", folder);
   for (const char* name : {"CabinetWClass", "SHELLDLL_DefView", "TrvPlainFixture"}) RegisterFixtureClass(name);
   HWND w = nullptr;
@@ -339,8 +351,8 @@ int Fixture(const char* kind, const char* title, const char* folder, int x, int 
                           CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     CreateThread(nullptr, 0, OwnerThread, &owner, 0, nullptr);
     if (WaitForSingleObject(owner.ready, hk::kWaitMs) != WAIT_OBJECT_0) return scn::Fail("fixture: no owner window");
-    w = CreateWindowExA(0, "TrvPlainFixture", title, WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, 320, 200, owner.window,
-                        nullptr, GetModuleHandleA(nullptr), nullptr);
+    w = CreateWindowExA(tool ? WS_EX_TOOLWINDOW : 0, "TrvPlainFixture", title, WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y,
+                        320, 200, owner.window, nullptr, GetModuleHandleA(nullptr), nullptr);
   } else {
     w = CreateWindowExA(0, "TrvPlainFixture", title, WS_OVERLAPPEDWINDOW, x, y, 320, 200, nullptr, nullptr,
                         GetModuleHandleA(nullptr), nullptr);
@@ -369,6 +381,13 @@ int ExpectClicks(HWND window, long n) {
   bool ok = window && hk::WaitFor([&] { return (got = GetWindowLongPtrA(window, GWLP_USERDATA)) == n; }, 5000);
   scn::Log("clicks: %ld", long(got));
   return ok ? 0 : scn::Fail("the fixture took %ld clicks, wanted %ld", long(got), n);
+}
+
+int ExpectKeys(HWND window, long n) {
+  INT_PTR got = 0;
+  bool ok = window && hk::WaitFor([&] { return (got = reinterpret_cast<INT_PTR>(GetPropA(window, kKeysProp))) == n; }, 5000);
+  scn::Log("keys: %ld", long(got));
+  return ok ? 0 : scn::Fail("the fixture took %ld presses of F2, wanted %ld", long(got), n);
 }
 
 int Transfer(const char* text) {
@@ -514,6 +533,7 @@ int main(int argc, char** argv) {
   if (cmd == "fixture" && argc == 7) return Fixture(argv[2], argv[3], argv[4], std::atoi(argv[5]), std::atoi(argv[6]));
   if (cmd == "point" && (argc == 3 || argc == 4)) return Point(FindByTitleOrHandle(argv[2]), argc == 4);
   if (cmd == "expect-clicks" && argc == 4) return ExpectClicks(FindByTitleOrHandle(argv[2]), std::atol(argv[3]));
+  if (cmd == "expect-keys" && argc == 4) return ExpectKeys(FindByTitleOrHandle(argv[2]), std::atol(argv[3]));
   if (cmd == "transfer" && argc == 3) return Transfer(argv[2]);
   if (cmd == "expect-transfer" && (argc == 3 || argc == 4)) return ExpectTransfer(argv[2], argc == 4);
   if (cmd == "expect-folder" && argc == 4) return ExpectFolder(FindByTitleOrHandle(argv[2]), argv[3]);
