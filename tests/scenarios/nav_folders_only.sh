@@ -34,7 +34,7 @@ send() {
     recent) menu_choose RECENT -1 $((i + 1)) ;;
     transfer) mh nav "$window" "${cases[i]}" || scn_fail "$window did not take the transfer" ;;
   esac
-  menu settle "$window" || scn_fail "$window hangs after the $source ${names[i]}"
+  menu settle "$window" || scn_fail "$window is gone or hangs after the $source ${names[i]}"
 }
 
 # The user's files: every file in C:\ and the test folders, with its content.
