@@ -66,20 +66,11 @@ void Relayout(WindowSlot* s) {
   PaintButtons(s);
 }
 
-bool IsAbsolutePath(const char* p) {
-  bool drive = ((p[0] | 0x20) >= 'a' && (p[0] | 0x20) <= 'z') && p[1] == ':' && p[2] == '\\';
-  bool unc = p[0] == '\\' && p[1] == '\\' && p[2] && p[2] != '\\';
-  return drive || unc;
-}
-
 // The folder in szTransfer, copied out first so that a writer in another
-// process cannot change it between the check and its use. Only a full path of
-// an existing folder counts.
+// process cannot change it between the navigation's check and its use.
 bool TakeTransferFolder(char (&folder)[trv::kDirLen]) {
   std::memcpy(folder, g_block->szTransfer, sizeof folder);
-  if (!std::memchr(folder, 0, sizeof folder) || !IsAbsolutePath(folder)) return false;
-  DWORD attr = GetFileAttributesA(folder);
-  return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
+  return std::memchr(folder, 0, sizeof folder) != nullptr;
 }
 
 void OnPrivateMessage(WindowSlot* s, WPARAM magic) {
@@ -94,7 +85,7 @@ void OnPrivateMessage(WindowSlot* s, WPARAM magic) {
     // the middle of a navigation, would act on its OK button twice at once.
     if (!IsWindowEnabled(SlotWindow(s)) || IsNavigating()) return;
     char folder[trv::kDirLen];
-    if (TakeTransferFolder(folder)) NavigateToFolder(s, folder);
+    if (TakeTransferFolder(folder)) NavigateToFolder(s, folder, NavItem::kFolder);
   }
 }
 

@@ -129,9 +129,7 @@ void ActOnFavorite(WindowSlot* s, const Favorites& f, UINT id) {
   if (id >= UINT(trv::kFirstFavoriteId)) {
     const char* target = trv::FavoriteTarget(f.region, trv::kFavMenuSize, f.table, id);
     if (!target) return;
-    char path[trv::kMaxTargetLen + 1];
-    lstrcpynA(path, target, sizeof path);
-    NavigateToFolder(s, path);
+    NavigateToFolder(s, target, NavItem::kFavorite);
   } else if (id == trv::kAddItemId) {
     RequestAddOrRemove(f);
   } else if (id >= 1 && id <= kFixedCommandLast) {
@@ -169,15 +167,13 @@ HMENU BuildRecentMenu(trv::RecentSnapshot* snap) {
   return menu;
 }
 
-// Only an existing folder, checked now, is used: a Save dialog would take a
-// missing one as a file name, the shell a program's path as a program to
-// start. An entry that is not used stays in the list.
+// A recent entry is a folder in every window, never a file or a program. An
+// entry that is not used stays in the list.
 void ActOnRecent(WindowSlot* s, trv::RecentSnapshot* snap, UINT id) {
   if (id < trv::kRecentFirstId || id - trv::kRecentFirstId >= UINT(snap->count)) return;
   char folder[kFolderBufLen];
-  if (trv::RecentFolderPath(snap->dirs[id - trv::kRecentFirstId], folder, sizeof folder) &&
-      IsExistingFolder(folder))
-    NavigateToFolder(s, folder);
+  if (trv::RecentFolderPath(snap->dirs[id - trv::kRecentFirstId], folder, sizeof folder))
+    NavigateToFolder(s, folder, NavItem::kFolder);
 }
 
 // --- Showing ----------------------------------------------------------------------

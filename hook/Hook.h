@@ -92,12 +92,16 @@ bool IsKnownNotHandled(HWND hwnd);
 // Message hook (MsgHook.cpp): true when the message was taken for a button.
 bool OnQueuedMessage(MSG* msg);
 
-// Navigation (Navigate.cpp): sends the window to `folder` (a favourite's or
-// recent entry's target, or a checked transfer folder) the way its kind understands.
-void NavigateToFolder(trv::WindowSlot* slot, const char* folder);
+// Navigation (Navigate.cpp): sends the window to target the way its kind
+// understands. Every folder that reaches a window goes through here and is
+// checked here: only the full path of an existing folder is typed or
+// selected; anything else is refused with the warning beep. kFavorite: where
+// the window has no box, the shell opens the target as it is (a favourite
+// may be a file or a program); kFolder: a folder in every window.
+enum class NavItem { kFolder, kFavorite };
+void NavigateToFolder(trv::WindowSlot* slot, const char* target, NavItem item);
 // True while this thread is inside NavigateToFolder.
 bool IsNavigating();
-bool IsExistingFolder(const char* path);
 // A box handle from a slot (hwndEdit, hwndEdit2), or null unless it is a
 // control of the window: the slot lives in memory that any process can write.
 HWND SlotBox(HWND window, uint32_t value);

@@ -2,7 +2,7 @@
 // kind understands: the browse dialog's selection message, WinRAR's address
 // box and a real Enter, the 5013 dialog's own button, typing into a file box
 // and pressing its OK button (the box's old content is put back), or the
-// shell for windows without a box.
+// shell for windows without a box. Every target passes one gate first.
 #include <cstring>
 
 #include "Hook.h"
@@ -124,27 +124,61 @@ void OpenWithShell(HWND window, char* path) {
   run(window, t.verb, t.file, t.params, ".\\", SW_SHOW);
 }
 
-void GoToFolder(WindowSlot* s, char* path) {
-  HWND window = SlotWindow(s);
-  HWND edit = SlotBox(window, s->hwndEdit);
-  if (s->dwFlags & trv::SF_BROWSE) {
-    trv::BrowseSelectionPath(path);
-    SendMessageA(window, BFFM_SETSELECTION_A, TRUE, reinterpret_cast<LPARAM>(path));
-  } else if (s->hwndEdit && !edit) {
-    // A box that is not the window's: the slot is junk, leave the window alone.
-  } else if (s->iClass == trv::KIND_WINRAR && edit) {
-    SetFocus(edit);
-    SetWindowTextA(edit, path);
-    keybd_event(VK_RETURN, 0, 0, 0);
-    keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);
-  } else if (s->iClass == trv::KIND_DLG5013 && edit) {
-    SetWindowTextA(edit, path);
-    SendMessageA(window, WM_COMMAND, ID_DLG5013_GO, reinterpret_cast<LPARAM>(GetDlgItem(window, ID_DLG5013_GO)));
-  } else if (edit) {
-    TypeIntoBoxes(s, window, edit, SlotBox(window, s->hwndEdit2), path);
-  } else {
-    OpenWithShell(window, path);
+// How a window is sent to a folder, by its kind and boxes.
+enum class Means { kNone, kSelect, kWinRar, kDlg5013, kType, kShell };
+
+Means MeansOf(const WindowSlot* s, HWND edit) {
+  if (s->dwFlags & trv::SF_BROWSE) return Means::kSelect;
+  if (s->hwndEdit && !edit) return Means::kNone;  // a box that is not the window's: the slot is junk
+  if (s->iClass == trv::KIND_WINRAR && edit) return Means::kWinRar;
+  if (s->iClass == trv::KIND_DLG5013 && edit) return Means::kDlg5013;
+  return edit ? Means::kType : Means::kShell;
+}
+
+void GoToFolder(WindowSlot* s, Means means, HWND window, HWND edit, char* path) {
+  switch (means) {
+    case Means::kSelect:
+      trv::BrowseSelectionPath(path);
+      SendMessageA(window, BFFM_SETSELECTION_A, TRUE, reinterpret_cast<LPARAM>(path));
+      return;
+    case Means::kWinRar:
+      SetFocus(edit);
+      SetWindowTextA(edit, path);
+      keybd_event(VK_RETURN, 0, 0, 0);
+      keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);
+      return;
+    case Means::kDlg5013:
+      SetWindowTextA(edit, path);
+      SendMessageA(window, WM_COMMAND, ID_DLG5013_GO, reinterpret_cast<LPARAM>(GetDlgItem(window, ID_DLG5013_GO)));
+      return;
+    case Means::kType:
+      TypeIntoBoxes(s, window, edit, SlotBox(window, s->hwndEdit2), path);
+      return;
+    case Means::kShell:
+      OpenWithShell(window, path);
+      return;
+    case Means::kNone:
+      return;
   }
+}
+
+bool IsExistingFolder(const char* path) {
+  DWORD attr = GetFileAttributesA(path);
+  return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The gate every navigation passes. A text that is typed or selected must
+// name an existing folder by its full path: a Save dialog takes a missing
+// folder or a file as the name to save under, a relative path depends on the
+// folder the dialog shows, and the shell starts a program's path. Only a
+// favourite opened by the shell (no box to type into) goes as it is: it may
+// be a file or a program. The target fits path, or it is refused whole.
+bool PassesGate(const char* target, NavItem item, Means means, char (&path)[trv::kMaxTargetLen + 1]) {
+  const char* end = static_cast<const char*>(std::memchr(target, 0, sizeof path));
+  if (!end || end == target) return false;
+  std::memcpy(path, target, size_t(end - target) + 1);
+  if (means == Means::kShell && item == NavItem::kFavorite) return true;
+  return trv::IsTypableFolderPath(path) && IsExistingFolder(path);
 }
 
 }  // namespace
@@ -154,11 +188,6 @@ HWND SlotBox(HWND window, uint32_t value) {
   return box && IsWindow(box) && IsChild(window, box) ? box : nullptr;
 }
 
-bool IsExistingFolder(const char* path) {
-  DWORD attr = GetFileAttributesA(path);
-  return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 bool IsNavigating() {
   LONG self = LONG(GetCurrentThreadId());
   for (int i = 0; i < kNavigatingThreads; ++i)
@@ -166,14 +195,22 @@ bool IsNavigating() {
   return false;
 }
 
-// An unreadable shortcut compiles to an empty target: OK on an empty box could
-// make a dialog accept whatever file is selected in it.
-void NavigateToFolder(WindowSlot* slot, const char* folder) {
-  if (!g_block || !slot || !folder || !folder[0] || !IsWindow(SlotWindow(slot))) return;
+// An unreadable shortcut compiles to an empty target, refused like any other
+// that does not pass: OK on an empty box could make a dialog accept whatever
+// file is selected in it.
+void NavigateToFolder(WindowSlot* slot, const char* target, NavItem item) {
+  if (!g_block || !slot || !target || !IsWindow(SlotWindow(slot))) return;
+  HWND window = SlotWindow(slot);
+  HWND edit = SlotBox(window, slot->hwndEdit);
+  Means means = MeansOf(slot, edit);
+  if (means == Means::kNone) return;
   char path[trv::kMaxTargetLen + 1];
-  lstrcpynA(path, folder, sizeof path);
+  if (!PassesGate(target, item, means, path)) {
+    MessageBeep(MB_ICONEXCLAMATION);
+    return;
+  }
   int mark = MarkNavigating();
-  GoToFolder(slot, path);
+  GoToFolder(slot, means, window, edit, path);
   ApplyDetailsView(slot);
   UnmarkNavigating(mark);
 }

@@ -12,10 +12,17 @@ bool IsFullPath(const char* p) {
   return drive || unc;
 }
 
+bool IsTypableFolderPath(const char* path) {
+  if (!IsFullPath(path)) return false;
+  size_t len = std::strlen(path);
+  if (path[len - 1] == '\\') --len;
+  return path[len - 1] != ' ';
+}
+
 bool RecentFolderPath(const char* entry, char* out, size_t outSize) {
-  if (!IsFullPath(entry) || !out) return false;
+  if (!entry || !out) return false;
   size_t len = std::strlen(entry);
-  bool addSlash = entry[len - 1] != '\\';
+  bool addSlash = IsFullPath(entry) && entry[len - 1] != '\\';
   if (len + (addSlash ? 1 : 0) + 1 > outSize) return false;
   std::memcpy(out, entry, len);
   if (addSlash) out[len++] = '\\';

@@ -163,6 +163,33 @@ TEST(NavPath, ShellTargetOfFoldersAndQuotedPrograms) {
   }
 }
 
+TEST(NavPath, OnlyFullPathsWithoutATrailingSpaceAreTyped) {
+  struct Case {
+    const char* path;
+    bool typed;
+  } cases[] = {
+      {"C:\\Data\\", true},
+      {"C:\\Data", true},
+      {"c:\\", true},
+      {"\\\\srv\\pub\\", true},
+      {"C:\\My Data\\x", true},
+      {"C:\\Data ", false},  // the system would find C:\Data
+      {"C:\\Data \\", false},
+      {"C:\\ \\", false},
+      {"Data", false},
+      {"Data\\", false},
+      {"..\\Data", false},
+      {"\\Data\\", false},  // on the current drive
+      {"C:", false},        // the drive's current folder
+      {"C:Data", false},
+      {"\\\\\\srv\\", false},
+      {"\"C:\\Tools\\ed.exe\" -n", false},
+      {"1:\\x", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsTypableFolderPath(c.path), c.typed) << '"' << c.path << '"';
+}
+
 TEST(NavPath, RecentEntriesGoOutAsFullFolderPaths) {
   struct Case {
     const char* entry;
@@ -172,14 +199,14 @@ TEST(NavPath, RecentEntriesGoOutAsFullFolderPaths) {
       {"C:\\proj\\old", "C:\\proj\\old\\"},  // from settings.cfg or Windows' list
       {"d:\\", "d:\\"},
       {"\\\\srv\\pub", "\\\\srv\\pub\\"},
-      {"C:", nullptr},
-      {"C:proj", nullptr},
-      {"proj\\old\\", nullptr},
-      {"\\proj\\", nullptr},
-      {"\\\\\\srv\\", nullptr},
-      {"\"C:\\Tools\\ed.exe\" -n", nullptr},
-      {"1:\\x", nullptr},
-      {"", nullptr},
+      {"C:\\old ", "C:\\old \\"},
+      // Other entries go out as they are, for the navigation to refuse: a
+      // backslash would make "C:" the drive's root.
+      {"C:", "C:"},
+      {"C:proj", "C:proj"},
+      {"proj\\old", "proj\\old"},
+      {"\"C:\\Tools\\ed.exe\" -n", nullptr},  // does not fit
+      {"", ""},
   };
   for (const Case& c : cases) {
     char out[16] = "untouched";

@@ -3,7 +3,8 @@
 // clicks the buttons with xdotool in between. Keys go in through SendInput
 // (xdotool's keys do not reach Wine's windows without a window manager).
 //   scn_menu ready | stop-harness      waits for hook_harness / tells it to stop
-//   scn_menu compile                   writes the test favourites into the block
+//   scn_menu compile [TARGET...]       writes the test favourites into the block, with a text
+//                                      favourite for each TARGET after Tool (FavoritesRegion.h)
 //   scn_menu compile-large             the same with 1,000 favourites on three levels
 //   scn_menu control [decoy]           plays the control window until closed; a decoy
 //                                      ("menu decoy") lacks the control window's property
@@ -47,6 +48,7 @@
 #include <string>
 #include <vector>
 
+#include "FavoritesRegion.h"
 #include "MutexM.h"
 #include "NotepadDialog.h"
 #include "ScenarioLib.h"
@@ -69,91 +71,6 @@ trv::SharedBlock* Block() {
   trv::SharedBlock* b = hk::OpenBlock();
   if (!b) scn::Fail("no shared block");
   return b;
-}
-
-// --- The favourites region, compiled through the library's own item writer ---
-
-struct Compiler {
-  trv::hookexports::AddMenuItemFn add;
-  BYTE* region;
-  size_t pos = 8;
-  std::string table = trv::kPathTableFiller;
-
-  void Item(const char* text, const char* target, bool popup = false, bool last = false) {
-    DWORD id = DWORD(table.size());
-    pos += size_t(add(region + pos, text, id, popup, last));
-    if (target) table.append(target).push_back('\0');
-  }
-  void Fixed(const char* text, DWORD id, bool last) { pos += size_t(add(region + pos, text, id, 0, last)); }
-};
-
-// Alpha (a folder shortcut), Beta (a text favourite naming a folder), Sub >
-// Inner, a separator favourite, Tool (a quoted program with a parameter).
-int Compile() {
-  trv::SharedBlock* b = Block();
-  HMODULE dll = LoadLibraryA(trv::hookexports::kLibraryName);
-  auto add = dll ? trv::hookexports::Bind(dll, trv::hookexports::kAddMenuItem) : nullptr;
-  if (!b || !add) return scn::Fail("compile: no block or no VMH_AddMenuItem");
-  char self[MAX_PATH];
-  GetModuleFileNameA(nullptr, self, sizeof self);
-  std::string tool = std::string("\"") + self + "\" mark C:\\tool-ran.txt";
-
-  HANDLE mutex = CreateMutexA(nullptr, FALSE, trv::kMutexMenu);
-  if (WaitForSingleObject(mutex, 5000) != WAIT_OBJECT_0) return scn::Fail("compile: mutex R busy");
-  std::memset(b->favMenu, 0, sizeof b->favMenu);
-  b->favMenu[0] = 1;
-  b->favMenu[2] = 4;
-  Compiler c{add, b->favMenu};
-  c.Item("Alpha", "C:\\Alpha\\");
-  c.Item("Beta", "C:\\Beta\\");
-  c.Item("Sub", nullptr, true);
-  c.Item("Inner", "C:\\Sub\\Inner\\", false, true);
-  c.Item("---", "---");
-  c.Item("Tool", tool.c_str());
-  c.Fixed("---", 0, false);
-  c.Fixed("Close", 1, true);
-  c.pos += 2;
-  std::memcpy(b->favMenu + c.pos, c.table.data(), c.table.size());
-  b->favPoolOffset = int32_t(c.pos);
-  ReleaseMutex(mutex);
-  scn::Log("compile: template %u bytes, table %u bytes", unsigned(c.pos), unsigned(c.table.size()));
-  return 0;
-}
-
-// 10 submenus of 10 submenus of 10 folders: 1,000 favourites on three levels.
-int CompileLarge() {
-  trv::SharedBlock* b = Block();
-  HMODULE dll = LoadLibraryA(trv::hookexports::kLibraryName);
-  auto add = dll ? trv::hookexports::Bind(dll, trv::hookexports::kAddMenuItem) : nullptr;
-  if (!b || !add) return scn::Fail("compile-large: no block or no VMH_AddMenuItem");
-  HANDLE mutex = CreateMutexA(nullptr, FALSE, trv::kMutexMenu);
-  if (WaitForSingleObject(mutex, 5000) != WAIT_OBJECT_0) return scn::Fail("compile-large: mutex R busy");
-  std::memset(b->favMenu, 0, sizeof b->favMenu);
-  b->favMenu[0] = 1;
-  b->favMenu[2] = 4;
-  Compiler c{add, b->favMenu};
-  char name[64], target[64];
-  for (int i = 0; i < 10; ++i) {
-    std::snprintf(name, sizeof name, "Group %d", i);
-    c.Item(name, nullptr, true);
-    for (int j = 0; j < 10; ++j) {
-      std::snprintf(name, sizeof name, "Set %d.%d", i, j);
-      c.Item(name, nullptr, true, j == 9);
-      for (int k = 0; k < 10; ++k) {
-        std::snprintf(name, sizeof name, "Folder %d.%d.%d", i, j, k);
-        std::snprintf(target, sizeof target, "C:\\Many\\%d\\%d\\%d\\", i, j, k);
-        c.Item(name, target, false, k == 9);
-      }
-    }
-  }
-  c.Fixed("---", 0, false);
-  c.Fixed("Close", 1, true);
-  c.pos += 2;
-  std::memcpy(b->favMenu + c.pos, c.table.data(), c.table.size());
-  b->favPoolOffset = int32_t(c.pos);
-  ReleaseMutex(mutex);
-  scn::Log("compile-large: template %u bytes, table %u bytes", unsigned(c.pos), unsigned(c.table.size()));
-  return 0;
 }
 
 // --- The control window ---------------------------------------------------------
@@ -464,43 +381,6 @@ int ExpectForeground(const char* which) {
   return ok ? 0 : scn::Fail("the foreground window is not %s", which);
 }
 
-// Junk over the template, the table offset left as it was, or a junk offset.
-int Spoil(const char* how) {
-  trv::SharedBlock* b = Block();
-  if (!b) return 1;
-  if (!std::strcmp(how, "offset")) {
-    b->favPoolOffset = 0x7ffffff0;
-    return 0;
-  }
-  uint32_t x = 12345;
-  for (size_t i = 0; i < size_t(b->favPoolOffset) && i < sizeof b->favMenu; ++i) {
-    x = x * 1103515245u + 12345u;
-    b->favMenu[i] = uint8_t(x >> 16);
-  }
-  b->favMenu[0] = 1;  // a header that looks right
-  b->favMenu[2] = 4;
-  return 0;
-}
-
-// A target of the live region rewritten in place, as a process that ignores
-// mutex R could do while a menu is open.
-int Retarget(const char* from, const char* to) {
-  trv::SharedBlock* b = Block();
-  if (!b || std::strlen(to) > std::strlen(from)) return scn::Fail("retarget: no block, or TO longer than FROM");
-  char* region = reinterpret_cast<char*>(b->favMenu);
-  // The targets follow the filler "0123456789" one after the other.
-  size_t end = sizeof b->favMenu;
-  for (size_t i = size_t(b->favPoolOffset) + trv::kFirstFavoriteId; i < end; i += std::strlen(region + i) + 1) {
-    char* target = region + i;
-    if (!target[0]) break;
-    if (std::strcmp(target, from) == 0) {
-      std::memcpy(target, to, std::strlen(to) + 1);
-      return 0;
-    }
-  }
-  return scn::Fail("retarget: no target %s", from);
-}
-
 int ExpectRecent(int argc, char** argv) {
   trv::SharedBlock* b = Block();
   if (!b) return 1;
@@ -573,8 +453,8 @@ int main(int argc, char** argv) {
   std::string cmd = argc > 1 ? argv[1] : "";
   if (cmd == "ready") return notepad::WaitForHarness() ? 0 : scn::Fail("the hook harness is not ready");
   if (cmd == "stop-harness") return notepad::StopHarness(), 0;
-  if (cmd == "compile") return Compile();
-  if (cmd == "compile-large") return CompileLarge();
+  if (cmd == "compile") return region::Compile(Block(), argc - 2, argv + 2);
+  if (cmd == "compile-large") return region::CompileLarge(Block());
   if (cmd == "control") return Control(argc == 3 && !std::strcmp(argv[2], "decoy"));
   if (cmd == "point-control" && argc == 3) return PointControl(FindByTitleOrHandle(argv[2]));
   if (cmd == "recent") return SetRecent(argc - 2, argv + 2);
@@ -594,8 +474,8 @@ int main(int argc, char** argv) {
   if (cmd == "expect-no-menu" && argc == 3) return ExpectNoMenu(FindByTitleOrHandle(argv[2]));
   if (cmd == "activate" && argc == 3) return Activate(FindByTitleOrHandle(argv[2]));
   if (cmd == "settle" && argc == 3) return Settle(FindByTitleOrHandle(argv[2]));
-  if (cmd == "spoil" && argc == 3) return Spoil(argv[2]);
-  if (cmd == "retarget" && argc == 4) return Retarget(argv[2], argv[3]);
+  if (cmd == "spoil" && argc == 3) return region::Spoil(Block(), argv[2]);
+  if (cmd == "retarget" && argc == 4) return region::Retarget(Block(), argv[2], argv[3]);
   if (cmd == "expect-recent") return ExpectRecent(argc - 2, argv + 2);
   if (cmd == "slot-edit" && argc == 4) return SlotEdit(FindByTitleOrHandle(argv[2]), argv[3]);
   if (cmd == "expect-file" && argc == 3) return ExpectFile(argv[2]);
