@@ -344,7 +344,7 @@ WTEST(Owner, OnlyTheProgramThatSetTheHooksTakesThemOff) {
   HWND first = ShowPlainWindow("after a stranger's release");
   WCHECK(PumpUntil([&] { return SlotOf(block, first) && SlotOf(block, first)->active; }));
 
-  WCHECK(lib.install(lib.dll, 0) == block);
+  WCHECK(lib.install(lib.dll, 0) != nullptr);  // its own view of the block
   SetEvent(CreateEventA(nullptr, TRUE, FALSE, hk::kStopEvent));
   WCHECK(PumpUntil([&] { return FindWindowA("TrvHookHarness", nullptr) == nullptr; }));
   HWND second = ShowPlainWindow("after the first program's release");

@@ -119,8 +119,10 @@ int RollUpWhenEnding() {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = "TrvFaultRollUp";
   RegisterClassA(&wc);
-  HWND w = CreateWindowExA(0, wc.lpszClassName, kRollUpTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200, 400,
-                           300, nullptr, nullptr, wc.hInstance, nullptr);
+  // Clear of the file dialog, and not taking the foreground from it.
+  HWND w = CreateWindowExA(0, wc.lpszClassName, kRollUpTitle, WS_OVERLAPPEDWINDOW, 700, 540, 300, 200, nullptr,
+                           nullptr, wc.hInstance, nullptr);
+  if (w) ShowWindow(w, SW_SHOWNOACTIVATE);
   auto pumpUntil = [&](auto pred, DWORD ms) {
     return hk::WaitFor([&] {
       Pump();
