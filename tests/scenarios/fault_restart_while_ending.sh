@@ -37,10 +37,10 @@ testbed_wait "$roller" 10 || scn_fail "the roll-up window's program failed (exit
 
 testbed_wine "$probe" expect-pixels 7 || scn_fail "the second program did not come up"
 kill -0 "$second" 2>/dev/null || scn_fail "the second program ended"
-testbed_wine "$fault" expect-busy 0 || scn_fail "the leaked busy count was not cleared"
 testbed_wine_bg notepad
 menu_window notepad-dialog other.txt >/dev/null || scn_fail "the second program's hooks do not serve a new dialog"
 menu close "$MENU_WINDOW" || scn_fail "the new dialog did not close"
+testbed_wine "$fault" expect-busy 0 || scn_fail "the leaked busy count was not cleared"
 
 testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
 testbed_wait "$second" 20 || scn_fail "the second program did not end cleanly (exit $?)"
