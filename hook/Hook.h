@@ -148,6 +148,12 @@ void ToggleTopmost(trv::WindowSlot* slot);
 void ToggleRollup(trv::WindowSlot* slot);
 void ReapplyRollRegion(trv::WindowSlot* slot);
 void Unroll(trv::WindowSlot* slot);       // no-op unless rolled up
+// Asks a rolled-up window of another thread to unroll itself (its hook
+// does it), waiting a little for the slot to show it; the hooks must be in.
+void AskToUnroll(trv::WindowSlot* slot, HWND hwnd);
+// Every rolled-up window of another process that the block names
+// (ReleaseMsgHooks, before the sweep of this process's own windows).
+void UnrollEveryWindow();
 
 // Folder menus (FolderMenu.cpp): shown for a pressed Favourites/Recent button.
 // Called with mutex R held and busyCount raised; rcButton is in screen

@@ -35,7 +35,13 @@ namespace {
 bool g_xpOrLater;
 bool g_nt4;
 HANDLE g_mapping;
-bool g_installedHere;  // this process set the hooks that the shared handles name
+// The hooks this process set, while they are its to take off. The shared
+// handles name them until a control program that starts while this one still
+// ends sets its own there.
+bool g_installedHere;
+HHOOK g_ownCallWndRet;
+HHOOK g_ownGetMsg;
+HHOOK g_ownDebug;
 
 // A busy count above this is junk: every action in progress belongs to a
 // window that holds one of the slots.
@@ -110,6 +116,21 @@ void Detach(bool processEnding) {
 
 bool Active() { return g_block && g_atom && g_hookCallWndRet; }
 
+void* volatile* SharedSlot(HHOOK* handle) { return reinterpret_cast<void* volatile*>(handle); }
+
+void TakeOffLeftHook(HHOOK* shared) {
+  if (void* left = InterlockedExchangePointer(SharedSlot(shared), nullptr))
+    UnhookWindowsHookEx(static_cast<HHOOK>(left));
+}
+
+// Unhooks one of this process's hooks; the shared handle is cleared only
+// while it still names it. One that cannot be unhooked keeps its handle:
+// the library still counts as hooked.
+void TakeOffOwnHook(HHOOK* shared, HHOOK own) {
+  if (own && UnhookWindowsHookEx(own))
+    InterlockedCompareExchangePointer(SharedSlot(shared), nullptr, own);
+}
+
 }  // namespace
 
 // Never asked under the loader lock (asking may load the theme library), so
@@ -135,18 +156,20 @@ void* WINAPI InstallMsgHooks(void*, uint32_t) {
   // The hooks are always set with this copy's own module: a passive copy
   // sets none, since its hook procedures would pass everything on anyway.
   if (g_installedHere || !g_block) return g_block;
-  // Handles left by a control program that was killed while other processes
-  // kept the library (and so this section): its hooks are gone with it, or
-  // are taken off now, so that none runs twice.
-  if (g_hookGetMsg) UnhookWindowsHookEx(g_hookGetMsg);
-  if (g_hookCallWndRet) UnhookWindowsHookEx(g_hookCallWndRet);
-  if (g_hookDebug) UnhookWindowsHookEx(g_hookDebug);
-  g_hookCallWndRet = g_hookGetMsg = g_hookDebug = nullptr;
-  if (g_nt4)
-    g_hookDebug = SetWindowsHookExA(WH_DEBUG, DebugProc, g_module, 0);
-  g_hookCallWndRet = SetWindowsHookExA(WH_CALLWNDPROCRET, CallWndRetProc, g_module, 0);
-  g_hookGetMsg = SetWindowsHookExA(WH_GETMESSAGE, GetMsgProc, g_module, 0);
-  g_installedHere = g_hookCallWndRet != nullptr;
+  // Handles left by a control program that is gone (its hooks went with it)
+  // or that still ends after the new start gave up waiting for it: taken off
+  // now, so that none runs twice. Each is taken once, so that its owner's
+  // release, running meanwhile, never sees ours as its own.
+  TakeOffLeftHook(&g_hookGetMsg);
+  TakeOffLeftHook(&g_hookCallWndRet);
+  TakeOffLeftHook(&g_hookDebug);
+  if (g_nt4) g_ownDebug = SetWindowsHookExA(WH_DEBUG, DebugProc, g_module, 0);
+  g_ownCallWndRet = SetWindowsHookExA(WH_CALLWNDPROCRET, CallWndRetProc, g_module, 0);
+  g_ownGetMsg = SetWindowsHookExA(WH_GETMESSAGE, GetMsgProc, g_module, 0);
+  g_hookDebug = g_ownDebug;
+  g_hookCallWndRet = g_ownCallWndRet;
+  g_hookGetMsg = g_ownGetMsg;
+  g_installedHere = g_ownCallWndRet || g_ownGetMsg || g_ownDebug;
   return g_block;
 }
 
@@ -163,22 +186,23 @@ static void WaitWhileBusy() {
   }
 }
 
+// Only the process that set the hooks takes them off, and only its own: a
+// copy that set none (or whose hooks a newer control program has taken
+// over) leaves the shared handles to their owner.
 void WINAPI ReleaseMsgHooks() {
-  if (g_block) WaitWhileBusy();
+  if (!g_installedHere) return;
+  if (g_block) {
+    WaitWhileBusy();
+    // After the wait, with the hooks still in: a window rolled up while an
+    // action held the release up is unrolled too.
+    UnrollEveryWindow();
+  }
   g_installedHere = false;
-  if (g_hookCallWndRet) {
-    if (g_block) SweepProcessSlots(SweepMode::kRelease);
-    if (g_hookGetMsg) {
-      UnhookWindowsHookEx(g_hookGetMsg);
-      g_hookGetMsg = nullptr;
-    }
-    if (UnhookWindowsHookEx(g_hookCallWndRet)) g_hookCallWndRet = nullptr;
-  }
-  if (g_hookDebug) {
-    UnhookWindowsHookEx(g_hookDebug);
-    g_hookDebug = nullptr;
-  }
-  g_hookGetMsg = nullptr;
+  if (g_block && g_ownCallWndRet) SweepProcessSlots(SweepMode::kRelease);
+  TakeOffOwnHook(&g_hookGetMsg, g_ownGetMsg);
+  TakeOffOwnHook(&g_hookCallWndRet, g_ownCallWndRet);
+  TakeOffOwnHook(&g_hookDebug, g_ownDebug);
+  g_ownCallWndRet = g_ownGetMsg = g_ownDebug = nullptr;
 }
 
 LRESULT WINAPI CallWndRetProc(int code, WPARAM wParam, LPARAM lParam) {

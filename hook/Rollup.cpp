@@ -6,6 +6,11 @@ using namespace trv;
 
 namespace {
 
+// A rolled-up window of another thread is asked to unroll itself; a hung
+// one is not waited for.
+constexpr UINT kUnrollWaitMs = 2000;
+constexpr DWORD kUnrolledWaitMs = 1000;
+
 bool IsTopmost(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
 void SetStripRegion(WindowSlot* s, HWND hwnd, int height) {
@@ -68,4 +73,33 @@ void Unroll(WindowSlot* s) {
   if (!s || !s->nRolledHeight) return;
   s->nRolledHeight = 0;
   SetWindowRgn(SlotWindow(s), nullptr, TRUE);
+}
+
+void AskToUnroll(WindowSlot* s, HWND hwnd) {
+  DWORD_PTR result;
+  if (!SendMessageTimeoutA(hwnd, WM_NULL, UNROLL_MAGIC, UNROLL_MAGIC, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                           kUnrollWaitMs, &result))
+    return;
+  // The window's hook acts once its procedure has returned, which can be
+  // after the send has (Wine replies first): the slot is watched for it.
+  const volatile WindowSlot* watched = s;
+  DWORD start = GetTickCount();
+  while (watched->hwnd == HandleValue(hwnd) && watched->nRolledHeight != 0 &&
+         GetTickCount() - start < kUnrolledWaitMs)
+    Sleep(10);
+}
+
+void UnrollEveryWindow() {
+  DWORD self = GetCurrentProcessId();
+  for (int n = 1; n <= kSlotCount; ++n) {
+    WindowSlot* s = SlotAt(g_block, n);
+    // Other processes change their slots at any time: each field is read once.
+    uint32_t window = s->hwnd;
+    int32_t rolled = s->nRolledHeight;
+    uint32_t owner = s->dwProcessId;
+    HWND hwnd = SlotWindowOf(window);
+    if (rolled == 0 || owner == self || !IsWindow(hwnd)) continue;
+    DWORD pid = 0;
+    if (GetWindowThreadProcessId(hwnd, &pid) && pid != self) AskToUnroll(s, hwnd);
+  }
 }

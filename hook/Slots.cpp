@@ -8,10 +8,6 @@
 namespace {
 
 constexpr uint32_t kSlotBeingTaken = 1;
-// A rolled-up window of another thread is asked to unroll itself; a hung
-// one is not waited for.
-constexpr UINT kUnrollWaitMs = 2000;
-constexpr DWORD kUnrolledWaitMs = 1000;
 
 volatile LONG* HwndField(trv::WindowSlot* s) { return reinterpret_cast<volatile LONG*>(&s->hwnd); }
 
@@ -44,15 +40,7 @@ void RestoreWindow(trv::WindowSlot* s, HWND hwnd, SweepMode mode) {
   if (ownThread) {
     Unroll(s);
   } else if (mode == SweepMode::kRelease && s->nRolledHeight) {
-    // The hooks are still in: the window's own thread unrolls it, in its
-    // hook, which may run after the send has returned.
-    DWORD_PTR result;
-    if (SendMessageTimeoutA(hwnd, WM_NULL, trv::UNROLL_MAGIC, trv::UNROLL_MAGIC, SMTO_NORMAL | SMTO_ABORTIFHUNG,
-                            kUnrollWaitMs, &result)) {
-      DWORD start = GetTickCount();
-      while (*static_cast<volatile int32_t*>(&s->nRolledHeight) != 0 && GetTickCount() - start < kUnrolledWaitMs)
-        Sleep(10);
-    }
+    AskToUnroll(s, hwnd);  // the hooks are still in: the window's own thread unrolls it
   }
   if (ownThread || mode == SweepMode::kRelease) RemoveAddedMenuItems(hwnd);
   RemovePropA(hwnd, MAKEINTATOM(g_atom));

@@ -28,8 +28,9 @@ struct Export {
 typedef void*(TRV_STDCALL* InstallMsgHooksFn)(void* module, uint32_t unused);
 constexpr Export<InstallMsgHooksFn> kInstallMsgHooks{"InstallMsgHooks"};
 
-// Takes the hooks off; returns once no menu or button action is in progress,
-// or after a few seconds.
+// Takes off the hooks that this process set (none set here: does nothing).
+// Once no menu or button action is in progress, or after a few seconds, the
+// rolled-up windows are unrolled while the hooks still run, then they go.
 typedef void(TRV_STDCALL* ReleaseMsgHooksFn)();
 constexpr Export<ReleaseMsgHooksFn> kReleaseMsgHooks{"ReleaseMsgHooks"};
 

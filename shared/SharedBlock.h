@@ -19,6 +19,11 @@ constexpr const char kPropAtom[] = "TrVHookProp-389483jfsdkkjf259kei";
 // sent commands, brought forward or handed a command line.
 constexpr const char kControlWindowProp[] = "TrVControlWindow-389483jfsdkkjf259kei";
 constexpr uint32_t kControlWindowMark = 0xF0B17257;
+// Owned by the running control program for the whole life of its process,
+// so that a new start can tell one that is still ending (hwndControl is
+// already 0, the hooks are not yet released) from one that is gone: the
+// mutex is then free or abandoned.
+constexpr const char kControlProgramMutex[] = "TrVControlProgram-389483jfsdkkjf259kei";
 constexpr uint32_t kMutexWaitMs = 1000;
 
 constexpr uint32_t kBlockSize = 192388;

@@ -16,6 +16,11 @@
 namespace {
 
 const DWORD kQuitWaitMs = 1000;
+// How long a start waits for a previous control program that is still
+// ending: its release waits up to 5 s for a menu in progress, then unrolls
+// windows. Past it the start goes on all the same (see Run).
+const DWORD kPredecessorWaitMs = 15000;
+const DWORD kPredecessorPollMs = 100;
 
 void ShowFixedMessage(const char* text) {
   MessageBoxA(nullptr, text, ApplicationName().c_str(), MB_OK);
@@ -57,6 +62,8 @@ class ProgramRun {
   bool LoadResources(int* exitCode);
   bool OpenBlock(bool* existed, int* exitCode);
   int HandOver(int argc, char** argv);
+  enum class Predecessor { kGone, kRunning, kStillEnding };
+  Predecessor WaitForPredecessor();
   void LoadButtonIcons();
   int RunControlWindow(bool visible, int showCmd);
   void ShutDown();
@@ -64,6 +71,7 @@ class ProgramRun {
 
   CVelmarApp& app_;
   HANDLE mapping_ = nullptr;
+  HANDLE programMutex_ = nullptr;  // owned until the process ends, never closed
 };
 
 bool ProgramRun::LoadResources(int* exitCode) {
@@ -164,6 +172,22 @@ void ProgramRun::LoadButtonIcons() {
                     app_.block->buttonImages[trv::IMG_RECENT], trv::kImageAreaSize);
 }
 
+// Waits, bounded, until no other control program's process is left: one
+// that has begun to end has already cleared hwndControl, but it still holds
+// its hooks and its release is yet to come. kRunning: a live control window
+// appeared meanwhile (two starts at once), which gets the command line.
+ProgramRun::Predecessor ProgramRun::WaitForPredecessor() {
+  programMutex_ = CreateMutexA(nullptr, FALSE, trv::kControlProgramMutex);
+  if (!programMutex_) return Predecessor::kStillEnding;  // cannot tell
+  DWORD start = GetTickCount();
+  for (;;) {
+    DWORD wait = WaitForSingleObject(programMutex_, kPredecessorPollMs);
+    if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) return Predecessor::kGone;
+    if (RunningControlWindow(app_.block)) return Predecessor::kRunning;
+    if (wait != WAIT_TIMEOUT || GetTickCount() - start >= kPredecessorWaitMs) return Predecessor::kStillEnding;
+  }
+}
+
 int ProgramRun::Run(int argc, char** argv, int showCmd) {
   int exitCode = 0;
   if (!LoadResources(&exitCode)) return exitCode;
@@ -171,24 +195,37 @@ int ProgramRun::Run(int argc, char** argv, int showCmd) {
   if (!OpenBlock(&existed, &exitCode)) return exitCode;
 
   bool quit = IsArg(argc, argv, "-quit");
-  if (existed) {
-    if (RunningControlWindow(app_.block)) {
-      exitCode = HandOver(argc, argv);
-      CloseBlock();
-      return exitCode;
-    }
-    if (quit) {
-      CloseBlock();
-      return 0;
-    }
-    // A control program died while others held the block: take its content over.
-  } else {
-    if (quit) {
+  if (existed && RunningControlWindow(app_.block)) {
+    exitCode = HandOver(argc, argv);
+    CloseBlock();
+    return exitCode;
+  }
+  if (quit) {
+    if (!existed) {
       BroadcastFrameRepaint();  // buttons left over from a program that died
       Sleep(kQuitWaitMs);
-      CloseBlock();
-      return 0;
     }
+    CloseBlock();
+    return 0;
+  }
+
+  Predecessor predecessor = WaitForPredecessor();
+  if (predecessor == Predecessor::kRunning) {
+    exitCode = HandOver(argc, argv);
+    CloseBlock();
+    return exitCode;
+  }
+  if (existed) {
+    // A control program ended or died while others held the block: take its
+    // content over. With its process gone the busy count is reset: a count
+    // left by a host that died with its menu open would hold every later
+    // release up (a menu still open somewhere only makes the next release
+    // wait less). A predecessor still ending past the wait keeps the count
+    // it waits for; our install then takes the hooks over, and its release
+    // takes off only the hooks it set itself.
+    if (predecessor == Predecessor::kGone)
+      InterlockedExchange(reinterpret_cast<volatile LONG*>(&app_.block->busyCount), 0);
+  } else {
     trv::InitNewBlock(app_.block);
     LoadButtonIcons();
     if (argc >= 3 && std::strcmp(argv[1], "-cf") == 0) app_.configOverride = argv[2];

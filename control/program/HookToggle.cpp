@@ -39,7 +39,6 @@ void UnrollAllWindows(const trv::SharedBlock* b) {
 
 void HookToggle::Toggle(HWND controlWindow, trv::SharedBlock** block) {
   if (installed_) {
-    UnrollAllWindows(*block);
     Remove();
   } else {
     Install(controlWindow, block);
@@ -47,7 +46,8 @@ void HookToggle::Toggle(HWND controlWindow, trv::SharedBlock** block) {
 }
 
 void HookToggle::Remove() {
-  // Returns once no hook-library action is in progress, or after a few seconds.
+  // Returns once no hook-library action is in progress (or after a few
+  // seconds) and the windows rolled up meanwhile are unrolled.
   if (release_) release_();
   install_ = nullptr;
   release_ = nullptr;

@@ -8,7 +8,8 @@
 #include "SharedBlock.h"
 
 // Sends the unroll message to every live window whose slot says it is
-// rolled up, one after the other. A window that hangs is skipped.
+// rolled up, one after the other (the roll-up button switched off). A window
+// that hangs is skipped.
 void UnrollAllWindows(const trv::SharedBlock* b);
 
 class HookToggle {
@@ -16,12 +17,13 @@ class HookToggle {
   bool installed() const { return installed_; }
 
   // Installs the hooks when they are not installed, removes them when they
-  // are (rolled-up windows are unrolled first, while their hooks still run:
-  // the library leaves a process under the loader lock, where it touches
-  // only the unloading thread's windows). On install, *block becomes the
-  // hook library's view of the shared block and its hwndControl names
-  // controlWindow. A library that is missing or unusable ends the process
-  // with exit code 1 after telling the user.
+  // are (the library's release waits for the actions in progress, then
+  // unrolls the rolled-up windows while their hooks still run: it leaves a
+  // process under the loader lock, where it touches only the unloading
+  // thread's windows). On install, *block becomes the hook library's view
+  // of the shared block and its hwndControl names controlWindow. A library
+  // that is missing or unusable ends the process with exit code 1 after
+  // telling the user.
   void Toggle(HWND controlWindow, trv::SharedBlock** block);
 
  private:

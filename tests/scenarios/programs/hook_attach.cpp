@@ -2,9 +2,10 @@
 // checks the library's attach and release: a passive copy without a block,
 // InstallMsgHooks twice, ReleaseMsgHooks waiting (a while) for busyCount and sweeping
 // the calling process's windows only, and the themed flag taken after attach.
-// Runs without the harness; the suite Unload runs next to one, whose hooks
-// it loses before it unloads the library.
-//   hook_attach <path of TrevixH.dll> [Attach|Theme|Unload]
+// Runs without the harness; the suites Unload and Owner run next to one: Unload
+// loses the harness's hooks before it unloads the library, Owner sets its own
+// while the harness still has its.
+//   hook_attach <path of TrevixH.dll> [Attach|Theme|Unload|Owner]
 // Exit code 0 when every check held.
 #include <windows.h>
 
@@ -324,6 +325,48 @@ WTEST(Unload, SweepTouchesOnlyTheUnloadingThreadsWindows) {
   WaitForSingleObject(watchdog, 10000);
   for (HANDLE h : {watchdog, watch.started, watch.unloaded}) CloseHandle(h);
   DestroyWindow(own);
+}
+
+// Two programs set the hooks one after the other, as a control program does
+// that starts while the previous one still ends (the harness plays that
+// one): a release by a program that set no hooks leaves the harness's hooks
+// in; after this program has set its own, the harness's release leaves them
+// in too; only this program's own release takes them off.
+WTEST(Owner, OnlyTheProgramThatSetTheHooksTakesThemOff) {
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, hk::kReadyEvent);
+  WCHECK(ready && WaitForSingleObject(ready, hk::kWaitMs) == WAIT_OBJECT_0);
+  trv::SharedBlock* block = hk::OpenBlock();
+  WCHECK(block != nullptr);
+  if (!block) return;
+  Library lib;
+
+  lib.release();
+  HWND first = ShowPlainWindow("after a stranger's release");
+  WCHECK(PumpUntil([&] { return SlotOf(block, first) && SlotOf(block, first)->active; }));
+
+  WCHECK(lib.install(lib.dll, 0) != nullptr);  // its own view of the block
+  SetEvent(CreateEventA(nullptr, TRUE, FALSE, hk::kStopEvent));
+  WCHECK(PumpUntil([&] { return FindWindowA("TrvHookHarness", nullptr) == nullptr; }));
+  HWND second = ShowPlainWindow("after the first program's release");
+  WCHECK(PumpUntil([&] { return SlotOf(block, second) && SlotOf(block, second)->active; }));
+  scn::Process other;  // the hooks reach other processes too
+  WCHECK(scn::StartProcess("\"" + std::string(g_folder) + "hook_fixture.exe\" plain", nullptr, &other));
+  scn::WindowQuery q;
+  q.title = "fx:plain";
+  q.processId = other.id;
+  HWND foreign = scn::WaitForTopWindow(q, hk::kWaitMs);
+  WCHECK(foreign && hk::WaitFor([&] { return SlotOf(block, foreign) != nullptr; }));
+
+  lib.release();
+  HWND third = ShowPlainWindow("after our own release");
+  RedrawWindow(third, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  Pump();
+  WCHECK_EQ(hk::PropertyOf(third), 0);
+  for (HWND w : {first, second, third}) DestroyWindow(w);
+  if (foreign) PostMessageA(foreign, WM_CLOSE, 0, 0);
+  DWORD code;
+  WCHECK(scn::WaitProcess(other, hk::kWaitMs, &code));
+  scn::CloseProcess(other);
 }
 
 int main(int argc, char** argv) {
