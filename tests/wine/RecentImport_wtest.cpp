@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MutexM.h"
+#include "MutexMHeld.h"
 #include "RecentImport.h"
 #include "RecentImport_win.h"
 #include "RecentList.h"
@@ -376,26 +377,6 @@ WTEST(RecentImport, HostsRecordingMeanwhileLoseNothing) {
   for (const std::string& entry : merged) WCHECK(!entry.empty() && entry.back() != '\\');
 }
 
-namespace {
-
-struct MutexMHolder {
-  HANDLE taken = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-};
-
-DWORD WINAPI HoldMutexM(void* param) {
-  auto* holder = static_cast<MutexMHolder*>(param);
-  HANDLE m = trv::OpenMutexM();
-  WaitForSingleObject(m, INFINITE);
-  SetEvent(holder->taken);
-  WaitForSingleObject(holder->done, 60000);
-  ReleaseMutex(m);
-  CloseHandle(m);
-  return 0;
-}
-
-}  // namespace
-
 // M held by a host that does not let go: the import waits for it as long as
 // every wait on M lasts, then leaves the list exactly as it was.
 WTEST(RecentImport, MutexMHeldElsewhereLeavesTheList) {
@@ -404,16 +385,11 @@ WTEST(RecentImport, MutexMHeldElsewhereLeavesTheList) {
   std::string b = f.MakeFolder("Beta", 2);
   f.MakeLink("Beta.lnk", b, 3);
   f.SetRecent({a + "\\", b + "\\"});
-  MutexMHolder holder;
-  HANDLE thread = CreateThread(nullptr, 0, HoldMutexM, &holder, 0, nullptr);
-  WCHECK_EQ(WaitForSingleObject(holder.taken, 10000), WAIT_OBJECT_0);
+  wtest::MutexMHeld held;
+  WCHECK(held.held());
   WCHECK_EQ(trv::ImportWindowsRecent(f.block.get()), 1);
   CheckList(f.Recent(), {a + "\\", b + "\\"});
-  SetEvent(holder.done);
-  WCHECK_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
-  CloseHandle(thread);
-  CloseHandle(holder.taken);
-  CloseHandle(holder.done);
+  WCHECK(held.Release());
 
   // Free again: the merge goes in.
   WCHECK_EQ(trv::ImportWindowsRecent(f.block.get()), 1);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "IconFile.h"
-#include "MutexM.h"
+#include "MutexMHeld.h"
 #include "ScratchFolder.h"
 #include "SettingsFile.h"
 #include "Settings_win.h"
@@ -66,26 +66,6 @@ WTEST(SettingsFile, FailedSaveKeepsTheOldFile) {
   WCHECK_STR(text.c_str(), "nMaxRecent = 3\r\n");
 }
 
-namespace {
-
-struct MutexMHolder {
-  HANDLE taken = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-};
-
-DWORD WINAPI HoldMutexM(void* param) {
-  auto* holder = static_cast<MutexMHolder*>(param);
-  HANDLE m = trv::OpenMutexM();
-  WaitForSingleObject(m, INFINITE);
-  SetEvent(holder->taken);
-  WaitForSingleObject(holder->done, 60000);
-  ReleaseMutex(m);
-  CloseHandle(m);
-  return 0;
-}
-
-}  // namespace
-
 // The file's recent list goes into the block under mutex M. Held by a host
 // that does not let go, the block keeps its list whole, and the load says
 // the file was not read, so that no save goes over the file's list.
@@ -101,20 +81,15 @@ WTEST(SettingsFile, LoadTakesTheRecentListUnderMutexM) {
   bool tray = false;
   std::string currentDir;
 
-  MutexMHolder holder;
-  HANDLE thread = CreateThread(nullptr, 0, HoldMutexM, &holder, 0, nullptr);
-  WCHECK_EQ(WaitForSingleObject(holder.taken, 10000), WAIT_OBJECT_0);
+  wtest::MutexMHeld held;
+  WCHECK(held.held());
   WCHECK(LoadSettingsFrom(b, dir.Root(), &tray, &currentDir) == trv::SettingsLoad::kUnreadable);
   WCHECK_EQ(b->nPixelsLeft, 4);
   WCHECK_EQ(b->nMaxRecent, 20);
   WCHECK_EQ(b->nRecent, 2);
   WCHECK_STR(b->recentDirs[0], "C:\\host\\");
   WCHECK_STR(b->recentDirs[1], "C:\\other\\");
-  SetEvent(holder.done);
-  WCHECK_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
-  CloseHandle(thread);
-  CloseHandle(holder.taken);
-  CloseHandle(holder.done);
+  WCHECK(held.Release());
 
   WCHECK(LoadSettingsFrom(b, dir.Root(), &tray, &currentDir) == trv::SettingsLoad::kRead);
   WCHECK_EQ(b->nMaxRecent, 3);

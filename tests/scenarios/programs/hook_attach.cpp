@@ -105,6 +105,18 @@ HANDLE StartRelease(const Library& lib) {
   return CreateThread(nullptr, 0, ReleaseThread, reinterpret_cast<LPVOID>(lib.release), 0, nullptr);
 }
 
+// A fixture window of another process, once the library there gave it a
+// slot; null when it did not within the wait.
+HWND StartForeignWindow(trv::SharedBlock* block, scn::Process* other) {
+  if (!scn::StartProcess("\"" + std::string(g_folder) + "hook_fixture.exe\" plain", nullptr, other))
+    return nullptr;
+  scn::WindowQuery q;
+  q.title = "fx:plain";
+  q.processId = other->id;
+  HWND foreign = scn::WaitForTopWindow(q, hk::kWaitMs);
+  return foreign && hk::WaitFor([&] { return SlotOf(block, foreign) != nullptr; }) ? foreign : nullptr;
+}
+
 int OwnSlots(const trv::SharedBlock* b) {
   int n = 0;
   for (const WindowSlot& s : b->slots) n += s.hwnd && s.dwProcessId == GetCurrentProcessId();
@@ -140,12 +152,8 @@ WTEST(Attach, InstallTwiceReleaseWaitsAndSweepsThisProcess) {
   WCHECK_EQ(block->nPixelsLeft, 7);  // the same bytes through both views
 
   scn::Process other;
-  WCHECK(scn::StartProcess("\"" + std::string(g_folder) + "hook_fixture.exe\" plain", nullptr, &other));
-  scn::WindowQuery q;
-  q.title = "fx:plain";
-  q.processId = other.id;
-  HWND foreign = scn::WaitForTopWindow(q, hk::kWaitMs);
-  WCHECK(foreign && hk::WaitFor([&] { return SlotOf(block, foreign) != nullptr; }));
+  HWND foreign = StartForeignWindow(block, &other);
+  WCHECK(foreign != nullptr);
 
   HWND w = ShowPlainWindow("own window");
   WCHECK(PumpUntil([&] { return SlotOf(block, w) && SlotOf(block, w)->active; }));
@@ -223,10 +231,11 @@ WTEST(Theme, ThemeLibraryLoadedAfterOursGivesThemedButtons) {
 namespace {
 
 // A thread with a window of its own that it serves until `hold` is set, then
-// serves no messages (as a thread waiting for the loader lock would) until
-// `resume` is set, then serves them again until `end`.
+// serves no messages (as a thread waiting for the loader lock would; it sets
+// `holding` then) until `resume` is set, then serves them again until `end`.
 struct WindowThread {
   HANDLE hold = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE holding = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   HANDLE resume = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   HANDLE end = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   volatile HWND window = nullptr;
@@ -238,7 +247,7 @@ struct WindowThread {
     SetEvent(resume);
     SetEvent(end);
     WaitForSingleObject(thread, 10000);
-    for (HANDLE h : {thread, hold, resume, end}) CloseHandle(h);
+    for (HANDLE h : {thread, hold, holding, resume, end}) CloseHandle(h);
   }
   static void ServeUntil(HANDLE event) {
     while (MsgWaitForMultipleObjects(1, &event, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) Pump();
@@ -248,6 +257,7 @@ struct WindowThread {
     HWND w = ShowPlainWindow("other thread");
     t->window = w;
     ServeUntil(t->hold);
+    SetEvent(t->holding);
     WaitForSingleObject(t->resume, INFINITE);
     ServeUntil(t->end);
     DestroyWindow(w);
@@ -302,7 +312,10 @@ WTEST(Unload, SweepTouchesOnlyTheUnloadingThreadsWindows) {
     PostMessageA(w, WM_SYSCOMMAND, 0xD220, 0);
     WCHECK(PumpUntil([&] { return RolledUp(block, w); }));
   }
+  // Held before the harness lets go: its release asks every rolled-up window
+  // of other processes to unroll, and this one must not be able to answer.
   SetEvent(other.hold);
+  WCHECK(WaitForSingleObject(other.holding, hk::kWaitMs) == WAIT_OBJECT_0);
 
   SetEvent(CreateEventA(nullptr, TRUE, FALSE, hk::kStopEvent));
   WCHECK(PumpUntil([&] { return FindWindowA("TrvHookHarness", nullptr) == nullptr; }));
@@ -319,7 +332,7 @@ WTEST(Unload, SweepTouchesOnlyTheUnloadingThreadsWindows) {
   WCHECK(!HasRegion(own));
   WCHECK(!HasAddedMenuItems(own));
   WCHECK_EQ(hk::PropertyOf(own), 0);
-  WCHECK(HasRegion(foreign));  // never sent to
+  WCHECK(HasRegion(foreign));  // the unload sent it nothing, the harness's ask went unanswered
   WCHECK_EQ(hk::PropertyOf(foreign), 0);
   SetEvent(other.resume);
   WaitForSingleObject(watchdog, 10000);
@@ -350,12 +363,8 @@ WTEST(Owner, OnlyTheProgramThatSetTheHooksTakesThemOff) {
   HWND second = ShowPlainWindow("after the first program's release");
   WCHECK(PumpUntil([&] { return SlotOf(block, second) && SlotOf(block, second)->active; }));
   scn::Process other;  // the hooks reach other processes too
-  WCHECK(scn::StartProcess("\"" + std::string(g_folder) + "hook_fixture.exe\" plain", nullptr, &other));
-  scn::WindowQuery q;
-  q.title = "fx:plain";
-  q.processId = other.id;
-  HWND foreign = scn::WaitForTopWindow(q, hk::kWaitMs);
-  WCHECK(foreign && hk::WaitFor([&] { return SlotOf(block, foreign) != nullptr; }));
+  HWND foreign = StartForeignWindow(block, &other);
+  WCHECK(foreign != nullptr);
 
   lib.release();
   HWND third = ShowPlainWindow("after our own release");
