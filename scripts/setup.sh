@@ -10,6 +10,11 @@ PKGS=(
   wine wine32:i386 wine64 xvfb xserver-xephyr xauth xdotool imagemagick fonts-wine icoutils
   cmake ninja-build googletest libgtest-dev g++ make fp-utils nsis zip
   clang libclang-rt-14-dev
+  # The X extension libraries Wine only recommends, for both sides: without
+  # Xinerama and XRandR a Wine program sees one monitor whatever the display has.
+  libxinerama1 libxrandr2 libxcursor1 libxi6 libxcomposite1 libxrender1 libxfixes3 libxxf86vm1
+  libxinerama1:i386 libxrandr2:i386 libxcursor1:i386 libxi6:i386 libxcomposite1:i386
+  libxrender1:i386 libxfixes3:i386 libxxf86vm1:i386
 )
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
