@@ -383,7 +383,12 @@ testbed_wine() {
   limit="$(testbed_program_timeout)"
   timeout -k 5 "$limit" "$TESTBED_WINE" "$@"
   rc=$?
-  [ $rc -eq 124 ] && testbed_log "timed out after $limit s: $*"
+  case $rc in
+    0 | 1) ;;
+    124) testbed_log "timed out after $limit s: $*" ;;
+    # A crash or a start that failed: with WINEDEBUG=-all nothing else says so.
+    *) testbed_log "exit code $rc: $*" ;;
+  esac
   return $rc
 }
 

@@ -276,6 +276,14 @@ Removal RemoveUnasked(const std::string& path) {
 
 bool DeleteAgreed(const std::string& path) { return Done(ShellDelete(path, false), "erase", path); }
 
+bool DeleteDeadRecentLink(const std::string& path) {
+  size_t n = path.size();
+  if (n < 5 || lstrcmpiA(path.c_str() + n - 4, ".lnk") != 0) return false;
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  return Done(DeleteFileA(path.c_str()) != FALSE, "delete", path);
+}
+
 bool MoveUserItem(const std::string& path, const std::string& intoFolder, const std::string& name) {
   std::string to = intoFolder;
   if (!to.empty() && to.back() != '\\') to += '\\';

@@ -80,6 +80,11 @@ Removal RemoveUnasked(const std::string& path);
 // What the user already agreed to lose for good (a question that said so).
 bool DeleteAgreed(const std::string& path);
 
+// Deletes a shortcut (a .lnk file) of Windows' recent documents whose
+// target is surely gone, as Windows itself does: such a link holds nothing
+// of the user's but a path that leads nowhere. False for anything else.
+bool DeleteDeadRecentLink(const std::string& path);
+
 // Moves a user's file or folder into the folder `intoFolder` under the name
 // `name`, never over something that is there (false then).
 bool MoveUserItem(const std::string& path, const std::string& intoFolder, const std::string& name);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "FileGate.h"
 #include "MutexM.h"
 #include "RecentImport.h"
 #include "ShellUtil.h"
@@ -117,7 +118,7 @@ void AddShortcutTarget(const std::string& link, uint64_t lastAccess, CDirTimes* 
       candidates->Add(path, lastAccess);
       break;
     case Target::kGone:
-      DeleteFileA(link.c_str());
+      gate::DeleteDeadRecentLink(link);
       break;
     case Target::kUnknown:
       break;
