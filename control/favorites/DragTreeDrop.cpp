@@ -290,14 +290,14 @@ void CDragTreeCtrl::OnDragTimer() {
   ShowDragImage(true);
 }
 
-void CDragTreeCtrl::HandleDrop(const std::vector<std::string>& paths) {
+DWORD CDragTreeCtrl::HandleDrop(const std::vector<std::string>& paths, DWORD effect) {
   ClearDropFeedback();
   dragOverTree_ = false;
   ResumeDeferred();  // posted: it runs after this drop
   trv::FavTree t(tree());
   bool fromTree = dragged_ != nullptr;
   bool hasTarget = dropTarget_ && dropTarget_ != dragged_ && dropPosition_ != kNoPosition;
-  if (fromTree && !hasTarget) return;
+  if (fromTree && !hasTarget) return DROPEFFECT_NONE;
 
   HTREEITEM parent = nullptr, after = TVI_LAST;
   if (hasTarget) {
@@ -315,11 +315,11 @@ void CDragTreeCtrl::HandleDrop(const std::vector<std::string>& paths) {
 
   if (fromTree) {
     if (MoveItem(parent, dragged_, after)) Renumber(parent);
-    return;
+    return DROPEFFECT_MOVE;
   }
 
   std::string folder;
-  if (!GetItemPath(parent, &folder)) return;
+  if (!GetItemPath(parent, &folder)) return DROPEFFECT_NONE;
   if (parent) folder += "\\";
   HTREEITEM last = nullptr;
   EnableChangeWatch(false);
@@ -331,6 +331,7 @@ void CDragTreeCtrl::HandleDrop(const std::vector<std::string>& paths) {
   Refresh(nullptr, nullptr, 0);
   if (parent) TreeView_Expand(tree(), parent, TVE_EXPAND);
   if (last) t.Select(last);
+  return DROPEFFECT_LINK;
 }
 
 // One dropped path into the store's folder `folder` (with its backslash):

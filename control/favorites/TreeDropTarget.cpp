@@ -184,7 +184,7 @@ STDMETHODIMP CTreeDropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effe
     tree_->OnDragLeft();  // the drag is over all the same
     return S_OK;
   }
-  tree_->HandleDrop(paths);
+  tree_->HandleDrop(paths, allowed & effect_);
   InvalidateRect(tree_->DragWindow(), nullptr, TRUE);
   if (effect) *effect = allowed & effect_;
   return S_OK;
