@@ -137,7 +137,7 @@ class CDragTreeCtrl : public trv::FavoritesStore, public TreeDragSite {
   void ResumeDeferred();
   void RunDeferred();
   HTREEITEM AddDroppedPath(const std::string& path, HTREEITEM parent, HTREEITEM after,
-                           const std::string& folder);
+                           const std::string& folder, bool moveIn);
 
   HWND subclassed_ = nullptr;
   WNDPROC baseProc_ = nullptr;

@@ -543,8 +543,12 @@ WTEST(DragDrop, OnlyADropOfFavouritesAloneIsAMove) {
     bool moved = c.effect == DROPEFFECT_MOVE;
     WCHECK_EQ(wtest::Exists(note), !moved);
   }
-  // The mixed drops copied the favourite; the last one moved it in.
-  WCHECK(d.Find("Note 2") != nullptr && d.Find("Note 3") != nullptr && d.Find("Box") != nullptr);
+  // The mixed drops copied the favourite, the last one moved it in.
+  int notes = 0;
+  for (HTREEITEM c = d.Tree().FirstChild(nullptr); c; c = d.Tree().Next(c))
+    notes += d.Tree().Get(c).label.compare(0, 4, "Note") == 0;
+  WCHECK_EQ(notes, 4);
+  WCHECK(d.Find("Box") != nullptr);
 }
 
 // A drop of a shortcut and a file, stopped after each of its steps: the next
