@@ -551,35 +551,42 @@ WTEST(DragDrop, OnlyADropOfFavouritesAloneIsAMove) {
   WCHECK(d.Find("Box") != nullptr);
 }
 
-// A drop of a shortcut and a file, stopped after each of its steps: the next
-// start shows each dropped item either not at all or whole, and the user's
-// files are as they were.
+// A drop of a shortcut, a file and a favourite of another store, stopped
+// after each of its steps: the next start shows each dropped item either not
+// at all or whole, and the user's files are as they were.
 WTEST(DragDrop, ADropStoppedAfterAnyStepLosesAndDoublesNothing) {
   std::unique_ptr<DropTree> d;
-  std::string link, report, linkFields, linkBytes;
+  std::unique_ptr<wtest::ScratchFolder> other;
+  std::string link, report, note, linkFields, linkBytes;
   const std::string before = "Alpha/3 Sub/2[Inner/3] Beta/3";
+  const std::string states[] = {before, before + " Tool/1", before + " Tool/1 report/1",
+                                before + " Tool/1 report/1 Note/3"};
   auto setup = [&] {
     d.reset();
+    other.reset();
     d.reset(new DropTree);
+    other.reset(new wtest::ScratchFolder("drop-other-store"));
     FillAlphaSubBeta(*d);
     link = MakeUsersShortcut(d->outside, "Tool.lnk", "mine");
     report = d->outside.MakeFile("report.doc", "the user's report");
+    note = other->MakeFile("Note.QZ07", "C:\\note");
     linkFields = AllFields(link);
     linkBytes = wtest::ReadWhole(link);
   };
   auto operation = [&] {
     d->tree.OnDragLeft();
-    d->tree.HandleDrop({link, report});
+    d->tree.HandleDrop({link, report, note});
   };
   auto check = [&](const wtest::CutRun& run) {
     std::string shown = NextStartShows(d->dir.Root());
-    bool known = shown == before || shown == before + " Tool/1" ||
-                 shown == before + " Tool/1 report/1";
-    if (!known) std::printf("  the next start shows %s\n", shown.c_str());
-    WCHECK(known);
-    if (run.cutAfter == 0) WCHECK_STR(shown.c_str(), (before + " Tool/1 report/1").c_str());
-    if (shown != before) WCHECK_STR(AllFields(d->dir.Path("Tool.lnk")).c_str(), linkFields.c_str());
-    if (shown == before + " Tool/1 report/1") {
+    int state = -1;
+    for (int i = 0; i < 4; ++i)
+      if (shown == states[i]) state = i;
+    if (state < 0) std::printf("  the next start shows %s\n", shown.c_str());
+    WCHECK(state >= 0);
+    if (run.cutAfter == 0) WCHECK_EQ(state, 3);
+    if (state >= 1) WCHECK_STR(AllFields(d->dir.Path("Tool.lnk")).c_str(), linkFields.c_str());
+    if (state >= 2) {
       char target[MAX_PATH] = "";
       trv::ReadShortcut(nullptr, d->dir.Path("report.lnk").c_str(), nullptr, target, nullptr,
                         FALSE);
@@ -587,9 +594,46 @@ WTEST(DragDrop, ADropStoppedAfterAnyStepLosesAndDoublesNothing) {
     }
     WCHECK(wtest::ReadWhole(link) == linkBytes);
     WCHECK_STR(wtest::ReadWhole(report).c_str(), "the user's report");
+    WCHECK_STR(wtest::ReadWhole(note).c_str(), "C:\\note");
   };
-  WCHECK(wtest::CutAfterEveryStep(setup, operation, check) >= 4);
+  WCHECK(wtest::CutAfterEveryStep(setup, operation, check) >= 6);
   d.reset();
+  other.reset();
+}
+
+// Favourites of another store moved in, stopped after each move: each one is
+// in exactly one of the two stores.
+WTEST(DragDrop, AMoveStoppedAfterAnyStepKeepsEachFavouriteOnce) {
+  std::unique_ptr<DropTree> d;
+  std::unique_ptr<wtest::ScratchFolder> other;
+  const std::string before = "Alpha/3 Sub/2[Inner/3] Beta/3";
+  auto setup = [&] {
+    d.reset();
+    other.reset();
+    d.reset(new DropTree);
+    other.reset(new wtest::ScratchFolder("drop-other-store"));
+    FillAlphaSubBeta(*d);
+    other->MakeFile("Note.QZ07", "C:\\note");
+    other->MakeFolder("Box.QZ08");
+    other->MakeFile("Box.QZ08\\In box.QZ00", "C:\\in box");
+  };
+  auto operation = [&] {
+    d->tree.OnDragLeft();
+    d->tree.HandleDrop({other->Path("Note.QZ07"), other->Path("Box.QZ08")});
+  };
+  auto check = [&](const wtest::CutRun& run) {
+    std::string shown = NextStartShows(d->dir.Root());
+    std::string left = NextStartShows(other->Root());
+    bool known = (shown == before && left == "Note/3 Box/2[In box/3]") ||
+                 (shown == before + " Note/3" && left == "Box/2[In box/3]") ||
+                 (shown == before + " Note/3 Box/2[In box/3]" && left.empty());
+    if (!known) std::printf("  here %s, there %s\n", shown.c_str(), left.c_str());
+    WCHECK(known);
+    if (run.cutAfter == 0) WCHECK(left.empty());
+  };
+  WCHECK(wtest::CutAfterEveryStep(setup, operation, check) >= 2);
+  d.reset();
+  other.reset();
 }
 
 WTEST(DragDrop, TheDragPayloadIsTheItemsFile) {
