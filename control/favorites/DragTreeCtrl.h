@@ -104,8 +104,10 @@ class CDragTreeCtrl : public trv::FavoritesStore, public TreeDragSite {
   // Carries out a drop of these paths (file names, at most 64) where the
   // feedback last showed it: a move of the dragged item, or favourites made
   // from what came from outside. A drop from outside without a target goes
-  // to the end of the top level.
-  void HandleDrop(const std::vector<std::string>& paths) override;
+  // to the end of the top level. By default the drag may move or link, as
+  // the shell's drags may.
+  DWORD HandleDrop(const std::vector<std::string>& paths,
+                   DWORD effect = DROPEFFECT_MOVE | DROPEFFECT_LINK) override;
 
   // The insertion line: y in screen coordinates, x from the client area's
   // left edge (below -9999: the last one). y below -9999 erases the line.
@@ -135,7 +137,7 @@ class CDragTreeCtrl : public trv::FavoritesStore, public TreeDragSite {
   void ResumeDeferred();
   void RunDeferred();
   HTREEITEM AddDroppedPath(const std::string& path, HTREEITEM parent, HTREEITEM after,
-                           const std::string& folder);
+                           const std::string& folder, bool moveIn);
 
   HWND subclassed_ = nullptr;
   WNDPROC baseProc_ = nullptr;

@@ -1,10 +1,13 @@
 // The favourites tree's part of drag and drop: the drag that starts in the
 // tree, the feedback while something is dragged over it, and the drop.
+#include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include "DragTreeCtrl.h"
 #include "FavNames.h"
 #include "FavTree.h"
+#include "FileGate.h"
 #include "ShellUtil.h"
 #include "Shortcuts.h"
 
@@ -35,6 +38,72 @@ bool IsStoreName(const std::string& name, std::string* stem, int* number) {
 }
 
 HWND Desktop() { return GetDesktopWindow(); }
+
+uint32_t NextDropId() {
+  static LONG counter = 0;
+  return (GetCurrentProcessId() << 16) ^ GetTickCount() ^ uint32_t(InterlockedIncrement(&counter));
+}
+
+std::string StoreDescription(int order) {
+  return std::string(trv::kShortcutMarker) + " " + std::to_string(order);
+}
+
+// The order number a new item takes until the level is renumbered: one
+// past the item it follows, so that a reload before the renumber shows it there.
+int ProvisionalOrder(const trv::FavTree& t, HTREEITEM parent, HTREEITEM after) {
+  HTREEITEM before = after;
+  if (after == TVI_FIRST) return 0;
+  if (after == TVI_LAST) {
+    before = nullptr;
+    for (HTREEITEM c = t.FirstChild(parent); c; c = t.Next(c)) before = c;
+  }
+  return before ? t.Get(before).number + 1 : 0;
+}
+
+// A new shortcut is made and marked under a temporary name of the store's
+// (which a reload discards) and only then takes its name, so that the store
+// never holds one half made or without its number.
+bool PutInPlace(const std::string& temp, const std::string& file,
+                const std::function<bool()>& make) {
+  bool ok = make() && trv::gate::Rename(temp, file);
+  if (!ok && Exists(temp)) trv::gate::DeleteOwnFile(temp);
+  return ok;
+}
+
+// A shortcut from outside: a copy of its own file, so that every field stays
+// (target, arguments, working folder, icon, hot key, show command); only its
+// description takes the store's order number.
+bool CopyShortcutIn(const std::string& path, const std::string& folder, const std::string& file,
+                    int order) {
+  std::string temp = folder + trv::EditTempName(NextDropId());
+  if (temp.size() > trv::kMaxPathChars || Exists(temp)) return false;
+  return PutInPlace(temp, file, [&] {
+    if (!trv::gate::CopyToNew(path, temp)) return false;
+    // A read-only original makes a read-only copy, which could not be marked.
+    DWORD attributes = GetFileAttributesA(temp.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) &&
+        !trv::gate::Change("attributes", temp, [&] {
+          return SetFileAttributesA(temp.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) != 0;
+        }))
+      return false;
+    return trv::gate::Change("mark", temp,
+                             [&] { return trv::MarkShortcut(temp.c_str(), order) == S_OK; });
+  });
+}
+
+// Anything else dropped gets a shortcut to it.
+bool LinkIn(const std::string& target, const std::string& folder, const std::string& file,
+            int order) {
+  std::string temp = folder + trv::EditTempName(NextDropId());
+  if (temp.size() > trv::kMaxPathChars || Exists(temp)) return false;
+  std::string description = StoreDescription(order);
+  return PutInPlace(temp, file, [&] {
+    return trv::gate::Change("shortcut", temp, [&] {
+      return trv::CreateShortcut(target.c_str(), temp.c_str(), description.c_str()) == S_OK;
+    });
+  });
+}
 
 }  // namespace
 
@@ -71,6 +140,9 @@ void CDragTreeCtrl::RunDrag(IDataObject* data) {
     ImageList_DragEnter(Desktop(), cursor.x, cursor.y);
     dragImageHidden_ = 0;
   }
+  // The effect the target reports is not acted on: a target that moves the
+  // favourite moves it itself, the watcher then sees it go, and the tree
+  // deletes nothing because of a drag.
   DWORD effect = DROPEFFECT_NONE;
   DoDragDrop(data, &dropSource_, DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);
   data->Release();
@@ -290,14 +362,14 @@ void CDragTreeCtrl::OnDragTimer() {
   ShowDragImage(true);
 }
 
-void CDragTreeCtrl::HandleDrop(const std::vector<std::string>& paths) {
+DWORD CDragTreeCtrl::HandleDrop(const std::vector<std::string>& paths, DWORD effect) {
   ClearDropFeedback();
   dragOverTree_ = false;
   ResumeDeferred();  // posted: it runs after this drop
   trv::FavTree t(tree());
   bool fromTree = dragged_ != nullptr;
   bool hasTarget = dropTarget_ && dropTarget_ != dragged_ && dropPosition_ != kNoPosition;
-  if (fromTree && !hasTarget) return;
+  if (fromTree && !hasTarget) return DROPEFFECT_NONE;
 
   HTREEITEM parent = nullptr, after = TVI_LAST;
   if (hasTarget) {
@@ -314,64 +386,73 @@ void CDragTreeCtrl::HandleDrop(const std::vector<std::string>& paths) {
   }
 
   if (fromTree) {
-    if (MoveItem(parent, dragged_, after)) Renumber(parent);
-    return;
+    if (!MoveItem(parent, dragged_, after)) return DROPEFFECT_NONE;
+    Renumber(parent);
+    return DROPEFFECT_MOVE;
   }
 
   std::string folder;
-  if (!GetItemPath(parent, &folder)) return;
+  if (!GetItemPath(parent, &folder)) return DROPEFFECT_NONE;
   if (parent) folder += "\\";
+  // Favourites of another store move in only when they alone are dropped
+  // and the source lets them go; otherwise the source keeps everything.
+  bool moveIn = (effect & DROPEFFECT_MOVE) && CTreeDropTarget::AllStoreFavorites(paths);
   HTREEITEM last = nullptr;
+  size_t taken = 0;
   EnableChangeWatch(false);
   for (const std::string& path : paths) {
-    if (HTREEITEM added = AddDroppedPath(path, parent, after, folder)) last = after = added;
+    if (HTREEITEM added = AddDroppedPath(path, parent, after, folder, moveIn)) {
+      last = after = added;
+      ++taken;
+    }
   }
   EnableChangeWatch(true);
   Renumber(parent);
   Refresh(nullptr, nullptr, 0);
   if (parent) TreeView_Expand(tree(), parent, TVE_EXPAND);
   if (last) t.Select(last);
+  if (moveIn) return taken == paths.size() ? DROPEFFECT_MOVE : DROPEFFECT_NONE;
+  return taken ? DROPEFFECT_LINK : DROPEFFECT_NONE;
 }
 
-// One dropped path into the store's folder `folder` (with its backslash):
-// a favourite of another store is moved in, anything else gets a shortcut.
-// The new item, or null when nothing could be made of the path.
+// One dropped path into the store's folder `folder` (with its backslash).
+// A favourite of another store is moved in (`moveIn`) or, a file, copied; a
+// shortcut is copied whole; anything else gets a shortcut. The user's path
+// itself stays as it is unless moved in. The new item, or null when nothing
+// could be made of the path.
 HTREEITEM CDragTreeCtrl::AddDroppedPath(const std::string& path, HTREEITEM parent,
-                                        HTREEITEM after, const std::string& folder) {
+                                        HTREEITEM after, const std::string& folder,
+                                        bool moveIn) {
   if (RefuseLostCharacters(path)) return nullptr;
   trv::FavTree t(tree());
   std::string name = FileName(path);
   std::string stem;
   int number = 0;
-  if (IsStoreName(name, &stem, &number)) {
+  bool isFolder = trv::IsFolder(path.c_str()) != 0;
+  if (IsStoreName(name, &stem, &number) && (moveIn || !isFolder)) {
     std::string base = trv::DecodeItemName(stem), label = base;
     std::string suffix = trv::NumberSuffix(number);
-    std::string destination = folder + trv::EncodeItemName(label) + suffix;
-    for (int n = 1; Exists(destination) && n < trv::kMaxLevelItems; ++n) {
+    std::string fileName = trv::EncodeItemName(label) + suffix;
+    for (int n = 1; Exists(folder + fileName) && n < trv::kMaxLevelItems; ++n) {
       label = trv::NumberedLabel(base, n);
-      destination = folder + trv::EncodeItemName(label) + suffix;
+      fileName = trv::EncodeItemName(label) + suffix;
     }
+    std::string destination = folder + fileName;
     if (Exists(destination) || destination.size() > trv::kMaxPathChars) return nullptr;
-    bool isFolder = trv::IsFolder(path.c_str()) != 0;
-    if (!trv::RecycleOrMove(path.c_str(), destination.c_str())) return nullptr;
+    bool in = moveIn ? trv::gate::MoveUserItem(path, folder, fileName)
+                     : trv::gate::CopyToNew(path, destination);
+    if (!in) return nullptr;
     int kind = isFolder ? trv::FAV_SUBMENU
                         : (base.compare(0, 3, trv::kSeparatorText) == 0 ? trv::FAV_SEPARATOR
                                                                          : trv::FAV_TEXT);
     return t.Insert(parent, after, trv::FavItem{label, kind, number});
   }
 
-  // A shortcut stands for its target; one of another store is moved in.
-  char target[MAX_PATH] = "", description[MAX_PATH] = "";
-  std::string linkTarget = path;
-  bool storeShortcut = false;
-  if (SUCCEEDED(trv::ReadShortcut(nullptr, path.c_str(), nullptr, target, description, FALSE)) &&
-      target[0]) {
-    linkTarget = target;
-    storeShortcut =
-        std::strncmp(description, trv::kShortcutMarker, std::strlen(trv::kShortcutMarker)) == 0;
-  }
+  char target[MAX_PATH] = "";
+  bool shortcut =
+      !isFolder && SUCCEEDED(trv::ReadShortcut(nullptr, path.c_str(), nullptr, target, nullptr, FALSE));
   // A folder's name has no extension to drop.
-  if (!trv::IsFolder(path.c_str())) {
+  if (!isFolder) {
     size_t dot = name.find_last_of('.');
     if (dot != std::string::npos && dot > 0) name.resize(dot);
   }
@@ -382,8 +463,9 @@ HTREEITEM CDragTreeCtrl::AddDroppedPath(const std::string& path, HTREEITEM paren
     file = folder + trv::EncodeItemName(label) + ".lnk";
   }
   if (Exists(file) || file.size() > trv::kMaxPathChars) return nullptr;
-  if (trv::CreateShortcut(linkTarget.c_str(), file.c_str(), nullptr) != S_OK) return nullptr;
-  if (storeShortcut) DeleteFileA(path.c_str());
-  int kind = trv::IsFolder(linkTarget.c_str()) ? trv::FAV_FOLDER : trv::FAV_FILE;
-  return t.Insert(parent, after, trv::FavItem{label, kind, 0});
+  int order = ProvisionalOrder(t, parent, after);
+  if (!(shortcut ? CopyShortcutIn(path, folder, file, order) : LinkIn(path, folder, file, order)))
+    return nullptr;
+  int kind = trv::IsFolder(shortcut ? target : path.c_str()) ? trv::FAV_FOLDER : trv::FAV_FILE;
+  return t.Insert(parent, after, trv::FavItem{label, kind, order});
 }

@@ -22,8 +22,12 @@ class TreeDragSite {
   virtual void OnDragLeft() = 0;
   // The drop feedback for a point in client coordinates.
   virtual void UpdateDropPosition(POINT client) = 0;
-  // Carries out a drop of these paths where the feedback last showed it.
-  virtual void HandleDrop(const std::vector<std::string>& paths) = 0;
+  // Carries out a drop of these paths where the feedback last showed it;
+  // `effect` is what the drag may do (the source's effects that the target
+  // takes). Returns what was done, for the source: DROPEFFECT_MOVE only when
+  // every path was moved into the store, DROPEFFECT_NONE when nothing was
+  // taken, else DROPEFFECT_LINK (the source keeps all it offered).
+  virtual DWORD HandleDrop(const std::vector<std::string>& paths, DWORD effect) = 0;
   // The drop source's feedback: the drag image shows only over the tree.
   virtual void OnDragFeedback() = 0;
 

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "FavNames.h"
-#include "Shortcuts.h"
 #include "TreeDragSite.h"
 
 CLIPFORMAT CTreeDropTarget::cfIdList_ = 0;
@@ -76,20 +75,6 @@ bool Offers(IDataObject* data, CLIPFORMAT format) {
   return format && data->QueryGetData(&request) == S_OK;
 }
 
-// A file of another favourites store (".QZ" and two hex digits) or a
-// shortcut a store made: moved in; anything else is linked.
-DWORD EffectForFile(const std::string& path) {
-  std::string name = path.substr(path.find_last_of('\\') + 1);
-  if (trv::ParseNumberedName(name, nullptr, nullptr) && name.compare(name.size() - 5, 3, ".QZ") == 0)
-    return DROPEFFECT_MOVE;
-  char description[MAX_PATH] = "";
-  HRESULT read = trv::ReadShortcut(nullptr, path.c_str(), nullptr, nullptr, description, FALSE);
-  if (FAILED(read)) return DROPEFFECT_LINK;
-  return std::strncmp(description, trv::kShortcutMarker, std::strlen(trv::kShortcutMarker)) == 0
-             ? DROPEFFECT_MOVE
-             : DROPEFFECT_LINK;
-}
-
 POINT ClientPoint(HWND window, POINTL screen) {
   POINT p = {screen.x, screen.y};
   ScreenToClient(window, &p);
@@ -132,15 +117,25 @@ STDMETHODIMP_(ULONG) CTreeDropTarget::AddRef() { return InterlockedIncrement(&re
 
 STDMETHODIMP_(ULONG) CTreeDropTarget::Release() { return InterlockedDecrement(&refs_); }
 
+bool CTreeDropTarget::IsStoreFavorite(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('\\') + 1);
+  return trv::ParseNumberedName(name, nullptr, nullptr) &&
+         name.compare(name.size() - 5, 3, ".QZ") == 0;
+}
+
+bool CTreeDropTarget::AllStoreFavorites(const std::vector<std::string>& paths) {
+  for (const std::string& p : paths)
+    if (!IsStoreFavorite(p)) return false;
+  return !paths.empty();
+}
+
+// Judged by every path, not the first: a source told "move" deletes all it
+// offered, so one path of the user's among favourites makes it a link.
 DWORD CTreeDropTarget::EffectFor(IDataObject* data) const {
   if (tree_->draggedItem()) return DROPEFFECT_MOVE;
-  if (!data) return DROPEFFECT_NONE;
-  if (Offers(data, cfIdList_) && !IdListPaths(data, cfIdList_, 1).empty()) return DROPEFFECT_LINK;
-  if (Offers(data, cfHDrop_)) {
-    std::vector<std::string> first = DropPaths(data, cfHDrop_, 1);
-    if (!first.empty()) return EffectForFile(first[0]);
-  }
-  return DROPEFFECT_NONE;
+  std::vector<std::string> paths = PathsOf(data);
+  if (paths.empty()) return DROPEFFECT_NONE;
+  return AllStoreFavorites(paths) ? DROPEFFECT_MOVE : DROPEFFECT_LINK;
 }
 
 std::vector<std::string> CTreeDropTarget::PathsOf(IDataObject* data) const {
@@ -184,8 +179,10 @@ STDMETHODIMP CTreeDropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effe
     tree_->OnDragLeft();  // the drag is over all the same
     return S_OK;
   }
-  tree_->HandleDrop(paths);
+  // What was done, not what the drag promised: a move only when everything
+  // came into the store, so that the source never deletes what we left.
+  DWORD done = tree_->HandleDrop(paths, allowed & effect_);
   InvalidateRect(tree_->DragWindow(), nullptr, TRUE);
-  if (effect) *effect = allowed & effect_;
+  if (effect) *effect = done & allowed;
   return S_OK;
 }

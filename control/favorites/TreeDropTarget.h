@@ -1,9 +1,11 @@
 // The favourites tree as an OLE drop target. What a drag may do is decided
 // once, when it enters the tree, from the data alone: move for the tree's
-// own items, for favourites of another store (a ".QZhh" file or folder, or a
-// shortcut marked "ObranticVM") and link for other files and shell items
-// with a file-system path; nothing else is taken. The tree shows where the
-// drop lands and carries it out (TreeDragSite.h).
+// own items and for a drag whose every path is a favourite of another store
+// (a ".QZhh" file or folder), link for any other files and shell items with
+// a file-system path (shortcuts among them, which are copied); nothing else
+// is taken. The tree shows where the drop lands and carries it out
+// (TreeDragSite.h); the drop tells the source what was done, so that the
+// source deletes nothing the store did not take in.
 #pragma once
 #include <windows.h>
 #include <ole2.h>
@@ -39,6 +41,11 @@ class CTreeDropTarget : public IDropTarget {
 
   // DROPEFFECT_MOVE, DROPEFFECT_LINK or DROPEFFECT_NONE for a drag of `data`.
   DWORD EffectFor(IDataObject* data) const;
+  // A favourite file or submenu folder of a store: its name ends in ".QZ"
+  // and two hexadecimal digits.
+  static bool IsStoreFavorite(const std::string& path);
+  // Every path is one (and there is one): such a drop may move them in.
+  static bool AllStoreFavorites(const std::vector<std::string>& paths);
   // The dropped paths in order, at most TreeDragSite::kMaxDroppedPaths: the
   // file drop when offered, else the shell items that have a file-system path.
   std::vector<std::string> PathsOf(IDataObject* data) const;

@@ -10,12 +10,15 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "CrashCut.h"
 #include "DragTreeCtrl.h"
 #include "FavNames.h"
 #include "FavTree.h"
+#include "LinkFiles.h"
 #include "ScratchFolder.h"
 #include "ShellUtil.h"
 #include "Shortcuts.h"
@@ -107,6 +110,18 @@ HGLOBAL IdListArrayOf(const std::string& folder, const std::vector<std::string>&
   return block;
 }
 
+// "label/kind" in display order, submenus with their children in brackets.
+std::string DumpTree(HWND tree, HTREEITEM under = nullptr) {
+  trv::FavTree t(tree);
+  std::string out;
+  for (HTREEITEM c = t.FirstChild(under); c; c = t.Next(c)) {
+    trv::FavItem item = t.Get(c);
+    out += (out.empty() ? "" : " ") + item.label + "/" + std::to_string(item.kind);
+    if (t.HasChildren(c)) out += "[" + DumpTree(tree, c) + "]";
+  }
+  return out;
+}
+
 // Keeps the refusals it would show in a message box.
 class QuietTree : public CDragTreeCtrl {
  public:
@@ -153,16 +168,7 @@ struct DropTree {
     return nullptr;
   }
   // "label/kind" in display order, submenus with their children in brackets.
-  std::string Dump(HTREEITEM under = nullptr) const {
-    trv::FavTree t = Tree();
-    std::string out;
-    for (HTREEITEM c = t.FirstChild(under); c; c = t.Next(c)) {
-      trv::FavItem item = t.Get(c);
-      out += (out.empty() ? "" : " ") + item.label + "/" + std::to_string(item.kind);
-      if (t.HasChildren(c)) out += "[" + Dump(c) + "]";
-    }
-    return out;
-  }
+  std::string Dump(HTREEITEM under = nullptr) const { return DumpTree(treeWnd, under); }
   // A point over item's text: its top + dy, or its bottom + dy when dy < 0.
   POINT At(const std::string& label, int dy) const {
     RECT r = {};
@@ -181,6 +187,57 @@ struct DropTree {
     return target;
   }
 };
+
+// What the next start shows of the store at `root`: a new tree loads it.
+std::string NextStartShows(const std::string& root) {
+  HWND window = CreateWindowExA(0, WC_TREEVIEWA, "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr,
+                                nullptr, nullptr);
+  std::string shown;
+  {
+    QuietTree tree;
+    tree.SubclassWindow(window);
+    tree.SetRoot(root);
+    tree.Refresh();
+    shown = DumpTree(window);
+  }
+  DestroyWindow(window);
+  return shown;
+}
+
+// Every field of a shortcut as the shell reads it back, its description aside:
+// target, arguments, working folder, icon, hot key and show command.
+std::string AllFields(const std::string& path) {
+  wtest::LinkObject l(path);
+  WORD hotKey = 0;
+  int show = -1;
+  if (l.Load()) {
+    l.link->GetHotkey(&hotKey);
+    l.link->GetShowCmd(&show);
+  }
+  return wtest::LinkDetails(path) + "|" + std::to_string(hotKey) + "|" + std::to_string(show);
+}
+
+std::string DescriptionOf(const std::string& path) {
+  char description[MAX_PATH] = "";
+  trv::ReadShortcut(nullptr, path.c_str(), nullptr, nullptr, description, FALSE);
+  return description;
+}
+
+// A shortcut as another program makes one, with every field set.
+std::string MakeUsersShortcut(const wtest::ScratchFolder& folder, const std::string& name,
+                              const char* description) {
+  std::string target = folder.MakeFile("tool.exe");
+  std::string icon = folder.MakeFile("icons.dll");
+  std::string path = wtest::MakeRichLink(folder.Path(name), target, "-x \"a b\"",
+                                         folder.Root(), icon, description);
+  wtest::LinkObject l(path);
+  if (l.Load()) {
+    l.link->SetHotkey(MAKEWORD('T', HOTKEYF_CONTROL | HOTKEYF_ALT));
+    l.link->SetShowCmd(SW_SHOWMINNOACTIVE);
+    l.Save();
+  }
+  return path;
+}
 
 void FillAlphaSubBeta(DropTree& d) {
   d.dir.MakeFile("Alpha.QZ00", "C:\\alpha");
@@ -333,12 +390,15 @@ WTEST(DragDrop, FavouritesOfAnotherStoreMoveIn) {
   trv::CreateShortcut(docs.c_str(), marked.c_str(), "ObranticVM 9");
 
   d.tree.UpdateDropPosition(d.At("Beta", -1));
-  d.tree.HandleDrop({note, separator, box, marked});
+  WCHECK_EQ(d.tree.HandleDrop({note, separator, box}), (DWORD)DROPEFFECT_MOVE);
+  // A shortcut another store made is a shortcut from outside: copied, not moved.
+  d.tree.UpdateDropPosition(d.At("Box", -1));
+  WCHECK_EQ(d.tree.HandleDrop({marked}), (DWORD)DROPEFFECT_LINK);
   WCHECK_STR(d.Dump().c_str(),
              "Alpha/3 Sub/2[Inner/3] Beta/3 Beta 1/3 ---/4 Box/2[In box/3] Docs/0");
   // Moved, not copied; the taken name got a number; the contents came along.
-  WCHECK(!wtest::Exists(note) && !wtest::Exists(separator) && !wtest::Exists(box) &&
-         !wtest::Exists(marked));
+  WCHECK(!wtest::Exists(note) && !wtest::Exists(separator) && !wtest::Exists(box));
+  WCHECK(wtest::Exists(marked));
   WCHECK_STR(wtest::ReadWhole(d.dir.Path("Beta 1.QZ03")).c_str(), "C:\\other beta");
   WCHECK_STR(wtest::ReadWhole(d.dir.Path("Beta.QZ02")).c_str(), "C:\\beta");
   WCHECK(wtest::Exists(d.dir.Path("---.QZ04")));
@@ -356,16 +416,21 @@ WTEST(DragDrop, EffectOfADragAndTheDroppedPaths) {
   std::string marked = d.outside.Path("Marked.lnk"), other = d.outside.Path("Other.lnk");
   trv::CreateShortcut(plain.c_str(), marked.c_str(), "ObranticVM 3");
   trv::CreateShortcut(plain.c_str(), other.c_str(), "mine");
+  std::string storeFolder = d.outside.MakeFolder("Box.QZ06");
+  // Only favourites of a store, every one of them, make a move.
   struct Case {
-    std::string first;
+    std::vector<std::string> paths;
     DWORD effect;
   };
   const Case cases[] = {
-      {storeFile, DROPEFFECT_MOVE}, {marked, DROPEFFECT_MOVE},   {other, DROPEFFECT_LINK},
-      {plain, DROPEFFECT_LINK},     {lowerCase, DROPEFFECT_LINK},
+      {{storeFile}, DROPEFFECT_MOVE},          {{storeFile, storeFolder}, DROPEFFECT_MOVE},
+      {{storeFile, plain}, DROPEFFECT_LINK},   {{plain, storeFile}, DROPEFFECT_LINK},
+      {{marked}, DROPEFFECT_LINK},             {{storeFile, marked}, DROPEFFECT_LINK},
+      {{other, plain}, DROPEFFECT_LINK},       {{plain}, DROPEFFECT_LINK},
+      {{lowerCase}, DROPEFFECT_LINK},
   };
   for (const Case& c : cases) {
-    OneFormatData data(CF_HDROP, DropOf({c.first, plain}));
+    OneFormatData data(CF_HDROP, DropOf(c.paths));
     WCHECK_EQ(target.EffectFor(&data), c.effect);
   }
   // Shell items with a path are linked; an item dragged in the tree is moved.
@@ -389,6 +454,186 @@ WTEST(DragDrop, EffectOfADragAndTheDroppedPaths) {
   paths = target.PathsOf(&drop);
   WCHECK_EQ(paths.size(), (size_t)CDragTreeCtrl::kMaxDroppedPaths);
   WCHECK_STR(paths.back().c_str(), "C:\\file63");
+}
+
+// Shortcuts other programs made, one marked by another store, one read-only:
+// each comes in as a copy of its own file, every field kept, and marked with
+// its number; the original stays as it was.
+WTEST(DragDrop, AShortcutFromOutsideComesInWhole) {
+  DropTree d;
+  FillAlphaSubBeta(d);
+  struct Case {
+    const char* name;
+    const char* description;
+    bool readOnly;
+    const char* inStore;
+  };
+  const Case cases[] = {
+      {"Tool.lnk", "the user's own words", false, "Tool.lnk"},
+      {"Marked.lnk", "ObranticVM 9", false, "Marked.lnk"},
+      {"Locked.lnk", nullptr, true, "Locked.lnk"},
+  };
+  std::vector<std::string> dropped, fields, bytes;
+  for (const Case& c : cases) {
+    dropped.push_back(MakeUsersShortcut(d.outside, c.name, c.description));
+    if (c.readOnly) SetFileAttributesA(dropped.back().c_str(), FILE_ATTRIBUTE_READONLY);
+    fields.push_back(AllFields(dropped.back()));
+    bytes.push_back(wtest::ReadWhole(dropped.back()));
+  }
+  d.tree.UpdateDropPosition(d.At("Alpha", -1));
+  WCHECK_EQ(d.tree.HandleDrop(dropped), (DWORD)DROPEFFECT_LINK);
+  WCHECK_STR(d.Dump().c_str(), "Alpha/3 Tool/1 Marked/1 Locked/1 Sub/2[Inner/3] Beta/3");
+  for (size_t i = 0; i < dropped.size(); ++i) {
+    std::string copy = d.dir.Path(cases[i].inStore);
+    WCHECK_STR(AllFields(copy).c_str(), fields[i].c_str());
+    WCHECK_STR(DescriptionOf(copy).c_str(), ("ObranticVM " + std::to_string(i + 1)).c_str());
+    WCHECK(wtest::ReadWhole(dropped[i]) == bytes[i]);
+  }
+  // Nothing of the drop's own is left behind in the store.
+  WCHECK(NextStartShows(d.dir.Root()) == d.Dump());
+  WIN32_FIND_DATAA fd;
+  HANDLE find = FindFirstFileA(d.dir.Path("~*").c_str(), &fd);
+  WCHECK(find == INVALID_HANDLE_VALUE);
+  if (find != INVALID_HANDLE_VALUE) FindClose(find);
+  SetFileAttributesA(dropped.back().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A drop through the drop target, with a source that does what the shell's
+// does on a move: it deletes what it offered. The user's files are only ever
+// linked or copied, so a drop that holds any of them is never a move.
+WTEST(DragDrop, OnlyADropOfFavouritesAloneIsAMove) {
+  DropTree d;
+  FillAlphaSubBeta(d);
+  CTreeDropTarget target(&d.tree);
+  wtest::ScratchFolder other("drop-other-store");
+  std::string report = d.outside.MakeFile("report.doc", "the user's report");
+  std::string link = MakeUsersShortcut(d.outside, "Tool.lnk", "mine");
+  std::string linkBytes = wtest::ReadWhole(link);
+  std::string note = other.Path("Note.QZ07"), box = other.Path("Box.QZ08");
+  struct Case {
+    const char* what;
+    std::vector<std::string> paths;
+    DWORD effect;
+  };
+  const Case cases[] = {
+      {"a favourite and the user's file", {note, report}, DROPEFFECT_LINK},
+      {"the user's file and a favourite", {report, note}, DROPEFFECT_LINK},
+      {"a favourite and the user's shortcut", {note, link}, DROPEFFECT_LINK},
+      {"the user's shortcut", {link}, DROPEFFECT_LINK},
+      {"favourites alone", {note, box}, DROPEFFECT_MOVE},
+  };
+  for (const Case& c : cases) {
+    std::printf("  %s\n", c.what);
+    if (!wtest::Exists(note)) other.MakeFile("Note.QZ07", "C:\\note");
+    if (!wtest::Exists(box)) other.MakeFolder("Box.QZ08");
+    OneFormatData data(CF_HDROP, DropOf(c.paths));
+    POINTL point = {0, 0};
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+    WCHECK(target.DragEnter(&data, MK_LBUTTON, point, &effect) == S_OK);
+    WCHECK_EQ(effect, c.effect);
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+    d.tree.OnDragLeft();  // no target: to the end of the top level
+    WCHECK(target.Drop(&data, 0, point, &effect) == S_OK);
+    WCHECK_EQ(effect, c.effect);
+    if (effect & DROPEFFECT_MOVE)
+      for (const std::string& p : c.paths) DeleteFileA(p.c_str());
+    WCHECK_STR(wtest::ReadWhole(report).c_str(), "the user's report");
+    WCHECK(wtest::ReadWhole(link) == linkBytes);
+    // Favourites go only in a move, and then are in the store.
+    bool moved = c.effect == DROPEFFECT_MOVE;
+    WCHECK_EQ(wtest::Exists(note), !moved);
+  }
+  // The mixed drops copied the favourite, the last one moved it in.
+  int notes = 0;
+  for (HTREEITEM c = d.Tree().FirstChild(nullptr); c; c = d.Tree().Next(c))
+    notes += d.Tree().Get(c).label.compare(0, 4, "Note") == 0;
+  WCHECK_EQ(notes, 4);
+  WCHECK(d.Find("Box") != nullptr);
+}
+
+// A drop of a shortcut, a file and a favourite of another store, stopped
+// after each of its steps: the next start shows each dropped item either not
+// at all or whole, and the user's files are as they were.
+WTEST(DragDrop, ADropStoppedAfterAnyStepLosesAndDoublesNothing) {
+  std::unique_ptr<DropTree> d;
+  std::unique_ptr<wtest::ScratchFolder> other;
+  std::string link, report, note, linkFields, linkBytes;
+  const std::string before = "Alpha/3 Sub/2[Inner/3] Beta/3";
+  const std::string states[] = {before, before + " Tool/1", before + " Tool/1 report/1",
+                                before + " Tool/1 report/1 Note/3"};
+  auto setup = [&] {
+    d.reset();
+    other.reset();
+    d.reset(new DropTree);
+    other.reset(new wtest::ScratchFolder("drop-other-store"));
+    FillAlphaSubBeta(*d);
+    link = MakeUsersShortcut(d->outside, "Tool.lnk", "mine");
+    report = d->outside.MakeFile("report.doc", "the user's report");
+    note = other->MakeFile("Note.QZ07", "C:\\note");
+    linkFields = AllFields(link);
+    linkBytes = wtest::ReadWhole(link);
+  };
+  auto operation = [&] {
+    d->tree.OnDragLeft();
+    d->tree.HandleDrop({link, report, note});
+  };
+  auto check = [&](const wtest::CutRun& run) {
+    std::string shown = NextStartShows(d->dir.Root());
+    int state = -1;
+    for (int i = 0; i < 4; ++i)
+      if (shown == states[i]) state = i;
+    if (state < 0) std::printf("  the next start shows %s\n", shown.c_str());
+    WCHECK(state >= 0);
+    if (run.cutAfter == 0) WCHECK_EQ(state, 3);
+    if (state >= 1) WCHECK_STR(AllFields(d->dir.Path("Tool.lnk")).c_str(), linkFields.c_str());
+    if (state >= 2) {
+      char target[MAX_PATH] = "";
+      trv::ReadShortcut(nullptr, d->dir.Path("report.lnk").c_str(), nullptr, target, nullptr,
+                        FALSE);
+      WCHECK_STR(target, report.c_str());
+    }
+    WCHECK(wtest::ReadWhole(link) == linkBytes);
+    WCHECK_STR(wtest::ReadWhole(report).c_str(), "the user's report");
+    WCHECK_STR(wtest::ReadWhole(note).c_str(), "C:\\note");
+  };
+  WCHECK(wtest::CutAfterEveryStep(setup, operation, check) >= 6);
+  d.reset();
+  other.reset();
+}
+
+// Favourites of another store moved in, stopped after each move: each one is
+// in exactly one of the two stores.
+WTEST(DragDrop, AMoveStoppedAfterAnyStepKeepsEachFavouriteOnce) {
+  std::unique_ptr<DropTree> d;
+  std::unique_ptr<wtest::ScratchFolder> other;
+  const std::string before = "Alpha/3 Sub/2[Inner/3] Beta/3";
+  auto setup = [&] {
+    d.reset();
+    other.reset();
+    d.reset(new DropTree);
+    other.reset(new wtest::ScratchFolder("drop-other-store"));
+    FillAlphaSubBeta(*d);
+    other->MakeFile("Note.QZ07", "C:\\note");
+    other->MakeFolder("Box.QZ08");
+    other->MakeFile("Box.QZ08\\In box.QZ00", "C:\\in box");
+  };
+  auto operation = [&] {
+    d->tree.OnDragLeft();
+    d->tree.HandleDrop({other->Path("Note.QZ07"), other->Path("Box.QZ08")});
+  };
+  auto check = [&](const wtest::CutRun& run) {
+    std::string shown = NextStartShows(d->dir.Root());
+    std::string left = NextStartShows(other->Root());
+    bool known = (shown == before && left == "Note/3 Box/2[In box/3]") ||
+                 (shown == before + " Note/3" && left == "Box/2[In box/3]") ||
+                 (shown == before + " Note/3 Box/2[In box/3]" && left.empty());
+    if (!known) std::printf("  here %s, there %s\n", shown.c_str(), left.c_str());
+    WCHECK(known);
+    if (run.cutAfter == 0) WCHECK(left.empty());
+  };
+  WCHECK(wtest::CutAfterEveryStep(setup, operation, check) >= 2);
+  d.reset();
+  other.reset();
 }
 
 WTEST(DragDrop, TheDragPayloadIsTheItemsFile) {
