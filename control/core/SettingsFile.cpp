@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace trv {
 
@@ -249,18 +250,20 @@ class SettingsWriter {
     text_ += " = ";
     Line(value);
   }
+  // CR LF as Windows programs expect, on every system: the bytes the tests
+  // see are the bytes the program writes.
   void Line(const std::string& line) {
     text_ += line.c_str();  // up to a NUL, as a C string
-    text_ += '\n';
+    text_ += "\r\n";
   }
-  bool WriteTo(FILE* f) const { return std::fwrite(text_.data(), 1, text_.size(), f) == text_.size(); }
+  const std::string& Text() const { return text_; }
 
  private:
   std::string text_;
 };
 
-bool WriteSettings(FILE* f, const SharedBlock* b, const PageChecks& checks,
-                   const std::string& currentDir, const RecentPart* recent) {
+std::string WriteSettings(const SharedBlock* b, const PageChecks& checks,
+                          const std::string& currentDir, const RecentPart* recent) {
   SettingsWriter w;
   w.Number("nMaxRecent", recent ? recent->nMaxRecent : b->nMaxRecent);
   w.Number("nPixelsLeft", b->nPixelsLeft);
@@ -298,7 +301,16 @@ bool WriteSettings(FILE* f, const SharedBlock* b, const PageChecks& checks,
   w.Line(kExceptionsMarker);
   for (int i = 0; i < nExceptions; ++i) w.Line(FieldLine(b->exceptions[i], kExceptionLen));
   w.Line(kExceptionsMarker);
-  return w.WriteTo(f);
+  return w.Text();
+}
+
+// Names taken by temporaries that outlived a crash of an earlier process
+// with our id are passed over; a few tries, then the save gives up.
+constexpr int kTempNameTries = 8;
+
+unsigned NextWriteNumber() {
+  static unsigned n = 0;  // saves run on one thread
+  return ++n;
 }
 
 }  // namespace
@@ -358,18 +370,52 @@ void PutRecentPart(SharedBlock* b, const RecentPart& part) {
   b->nMaxRecent = part.nMaxRecent;
 }
 
+std::string SettingsText(const SharedBlock* b, const PageChecks& checks,
+                         const std::string& currentDir, const RecentPart* recent) {
+  return b ? WriteSettings(b, checks, currentDir, recent) : std::string();
+}
+
+std::string OwnTempPath(const char* folder, unsigned long writer, unsigned n) {
+  return SettingsPath(folder) + "." + std::to_string(writer) + "-" + std::to_string(n) + ".tmp";
+}
+
+bool IsOwnTempName(const std::string& name, unsigned long* writer) {
+  static const char kPrefix[] = "settings.cfg.";
+  static const char kSuffix[] = ".tmp";
+  size_t at = sizeof kPrefix - 1, end = name.size() - (sizeof kSuffix - 1);
+  if (name.size() < at + 3 + sizeof kSuffix - 1 || name.compare(0, at, kPrefix) != 0 ||
+      name.compare(end, std::string::npos, kSuffix) != 0)
+    return false;
+  // Digits, a hyphen, digits; case as the file system gives it.
+  size_t dash = name.find('-', at);
+  if (dash == std::string::npos || dash == at || dash + 1 >= end || dash - at > 10) return false;
+  unsigned long long id = 0;
+  for (size_t i = at; i < end; ++i) {
+    if (i == dash) continue;
+    if (name[i] < '0' || name[i] > '9') return false;
+    if (i < dash) id = id * 10 + unsigned(name[i] - '0');
+  }
+  if (id > 0xffffffffULL) return false;
+  if (writer) *writer = static_cast<unsigned long>(id);
+  return true;
+}
+
+std::string AsidePath(const char* folder) { return SettingsPath(folder) + ".old"; }
+
 bool SaveSettings(const SharedBlock* b, const char* folder, const PageChecks& checks,
-                  const std::string& currentDir, ReplaceFileFn replace, const RecentPart* recent) {
-  if (!b || !folder || !replace) return false;
-  std::string path = SettingsPath(folder);
-  std::string temp = path + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "w");
-  if (!f) return false;
-  bool ok = WriteSettings(f, b, checks, currentDir, recent);
-  ok = std::fflush(f) == 0 && ok && !std::ferror(f);
-  ok = std::fclose(f) == 0 && ok;
-  if (ok && replace(temp, path)) return true;
-  std::remove(temp.c_str());
+                  const std::string& currentDir, const SettingsFileSteps& steps,
+                  const RecentPart* recent) {
+  if (!b || !folder || !steps.writeNew || !steps.replace || !steps.removeOwn) return false;
+  std::string text = WriteSettings(b, checks, currentDir, recent);
+  std::string temp;
+  bool written = false;
+  for (int i = 0; i < kTempNameTries && !written; ++i) {
+    temp = OwnTempPath(folder, steps.writer, NextWriteNumber());
+    written = steps.writeNew(temp, text);
+  }
+  if (!written) return false;
+  if (steps.replace(temp, SettingsPath(folder), AsidePath(folder))) return true;
+  steps.removeOwn(temp);
   return false;
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "FileGate.h"
 #include "SettingsFile.h"
 
 // Screen metrics, the four label strings from the resource module and
@@ -29,18 +30,24 @@ bool SaveSettingsTo(const trv::SharedBlock* block, const std::string& folder,
 // another program holds it, or access is denied.
 bool SettingsFileHeld(const std::string& folder);
 
-typedef BOOL(WINAPI* MoveFileExAFn)(LPCSTR from, LPCSTR to, DWORD flags);
-
-// kernel32's MoveFileExA; null on a system without it.
-MoveFileExAFn SystemMoveFileEx();
-
-// Flushes the finished file `temp` to disk and moves it over `path` with
-// moveFileEx. Only where that function is missing (null, or it answers
-// ERROR_CALL_NOT_IMPLEMENTED, as on Windows 9x) is the old file moved aside
-// to path + ".old" first, and back if the new one cannot take its place.
-// A read-only or locked `path` is left as it is: false.
+// Flushes the finished file `temp` to disk and puts it in place of `path`
+// through the file gate (trv::gate::ReplaceWithFinished): one replacing move
+// with moveFileEx; where that is missing (null, or it answers
+// ERROR_CALL_NOT_IMPLEMENTED, as on Windows 9x) the old file waits under
+// `aside` until the new one is in. A read-only or locked `path` is left as
+// it is: false.
 bool ReplaceWithFinishedFile(const std::string& temp, const std::string& path,
-                             MoveFileExAFn moveFileEx);
+                             const std::string& aside, trv::gate::MoveFileExAFn moveFileEx);
 
-// trv::ReplaceFileFn for the saves: ReplaceWithFinishedFile with the system's MoveFileExA.
-bool ReplaceSettingsFile(const std::string& temp, const std::string& path);
+// The file steps of a save through the file gate, named by this process;
+// the replace with the given MoveFileExA (the system's for the program).
+trv::SettingsFileSteps SettingsFileSteps(trv::gate::MoveFileExAFn moveFileEx);
+trv::SettingsFileSteps SettingsFileSteps();
+
+// What a save that never finished left in folder, put right before a load:
+// settings.cfg missing beside settings.cfg.old (a save without MoveFileExA
+// stopped between its renames) takes that file back; temporaries of ours
+// whose writer is gone (this process, or one no longer running) go.
+// Anything else stays. False when settings.cfg is missing and the one set
+// aside could not be taken back: the load must not count as a fresh start.
+bool RecoverSettingsFile(const std::string& folder);

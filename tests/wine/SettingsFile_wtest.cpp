@@ -23,6 +23,28 @@ std::vector<unsigned char> NewBlock() {
   return mem;
 }
 
+// Nothing but settings.cfg in the folder: no temporary, nothing set aside.
+bool OnlyTheSettingsFile(const wtest::ScratchFolder& dir) {
+  WIN32_FIND_DATAA fd;
+  HANDLE find = FindFirstFileA(dir.Path("*").c_str(), &fd);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  bool only = true;
+  do {
+    std::string name = fd.cFileName;
+    if (name != "." && name != ".." && name != "settings.cfg") {
+      std::printf("  left in the folder: %s\n", name.c_str());
+      only = false;
+    }
+  } while (FindNextFileA(find, &fd));
+  FindClose(find);
+  return only;
+}
+
+BOOL WINAPI RefusingMoveFileEx(LPCSTR, LPCSTR, DWORD) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+
 }  // namespace
 
 WTEST(SettingsFile, SaveReplacesTheOldFileWithCrLfLines) {
@@ -34,13 +56,12 @@ WTEST(SettingsFile, SaveReplacesTheOldFileWithCrLfLines) {
   b->nRecent = 1;
   lstrcpyA(b->recentDirs[0], "C:\\Windows\\");
   WCHECK(trv::SaveSettings(b, dir.Root().c_str(), trv::PageChecks(), "C:\\",
-                           ReplaceSettingsFile));
+                           SettingsFileSteps()));
 
   std::string text = ReadWhole(cfg);
   WCHECK(text.compare(0, 17, "nMaxRecent = 5\r\nn") == 0);
   WCHECK(text.find("--- Recent ---\r\nC:\\Windows\\\r\n--- Recent ---\r\n") != std::string::npos);
-  WCHECK(!Exists(cfg + ".tmp"));
-  WCHECK(!Exists(cfg + ".old"));
+  WCHECK(OnlyTheSettingsFile(dir));
   WCHECK(trv::IsConfigFolder(dir.Root().c_str()));
 
   std::vector<unsigned char> mem2 = NewBlock();
@@ -58,12 +79,12 @@ WTEST(SettingsFile, SaveReplacesTheOldFileWithCrLfLines) {
 WTEST(SettingsFile, FailedSaveKeepsTheOldFile) {
   wtest::ScratchFolder dir("trv-cfg");
   std::string cfg = dir.MakeFile("settings.cfg", "nMaxRecent = 3\r\n");
-  dir.MakeFolder("settings.cfg.tmp");
   std::vector<unsigned char> mem = NewBlock();
   WCHECK(!trv::SaveSettings(reinterpret_cast<trv::SharedBlock*>(mem.data()), dir.Root().c_str(),
-                            trv::PageChecks(), "", ReplaceSettingsFile));
+                            trv::PageChecks(), "", SettingsFileSteps(RefusingMoveFileEx)));
   std::string text = ReadWhole(cfg);
   WCHECK_STR(text.c_str(), "nMaxRecent = 3\r\n");
+  WCHECK(OnlyTheSettingsFile(dir));
 }
 
 // The file's recent list goes into the block under mutex M. Held by a host
