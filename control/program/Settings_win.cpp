@@ -149,7 +149,12 @@ bool RecoverSettingsFile(const std::string& folder) {
   std::string path = trv::SettingsPath(folder.c_str());
   std::string aside = trv::AsidePath(folder.c_str());
   bool taken = true;
-  if (Missing(path) && !Missing(aside)) taken = trv::gate::Rename(aside, path);
+  if (!Missing(aside)) {
+    if (Missing(path))
+      taken = trv::gate::Rename(aside, path);
+    else
+      trv::gate::DeleteOwnFile(aside);  // the new file came in before the old one could go
+  }
   ClearOwnLeftovers(folder);
   return taken;
 }

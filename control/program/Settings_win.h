@@ -46,8 +46,9 @@ trv::SettingsFileSteps SettingsFileSteps();
 
 // What a save that never finished left in folder, put right before a load:
 // settings.cfg missing beside settings.cfg.old (a save without MoveFileExA
-// stopped between its renames) takes that file back; temporaries of ours
-// whose writer is gone (this process, or one no longer running) go.
+// stopped between its renames) takes that file back, and a settings.cfg.old
+// beside a settings.cfg (stopped before the old one went) goes; temporaries
+// of ours whose writer is gone (this process, or one no longer running) go.
 // Anything else stays. False when settings.cfg is missing and the one set
 // aside could not be taken back: the load must not count as a fresh start.
 bool RecoverSettingsFile(const std::string& folder);

@@ -257,10 +257,12 @@ WTEST(SettingsWin, TheLoadTakesBackTheFileSetAside) {
   WCHECK_STR(f.Content().c_str(), "nPixelsLeft = 4\r\n");
   WCHECK(!wtest::Exists(f.cfg + ".old"));
 
-  // Where settings.cfg is there, the one set aside is an older one and stays unread.
+  // Where settings.cfg is there, it came in before the old one could go:
+  // the old one is not read, and goes now.
   f.dir.MakeFile("settings.cfg.old", "nPixelsLeft = 9\r\n");
   WCHECK(LoadSettingsFrom(b.get(), f.dir.Root(), &tray, &currentDir) == trv::SettingsLoad::kRead);
   WCHECK_EQ(b->nPixelsLeft, 4);
+  WCHECK(!f.LeftOver());
 }
 
 namespace {
