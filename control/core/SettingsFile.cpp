@@ -419,6 +419,91 @@ bool SaveSettings(const SharedBlock* b, const char* folder, const PageChecks& ch
   return false;
 }
 
+namespace {
+
+int Bounded(int n, int most) { return n < 0 ? 0 : (n > most ? most : n); }
+
+bool SameExceptions(const SharedBlock& a, const SharedBlock& b) {
+  int n = Bounded(a.nExceptions, kMaxExceptions);
+  if (n != Bounded(b.nExceptions, kMaxExceptions)) return false;
+  for (int i = 0; i < n; ++i)
+    if (std::strncmp(a.exceptions[i], b.exceptions[i], kExceptionLen) != 0) return false;
+  return true;
+}
+
+bool SameFolder(const char* a, const char* b) {
+  for (int i = 0; i < kDirLen; ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+    if (x != y) return false;
+    if (x == 0) return true;
+  }
+  return true;
+}
+
+bool Holds(const RecentPart& part, int count, const char* dir) {
+  for (int i = 0; i < count; ++i)
+    if (SameFolder(part.recentDirs[i], dir)) return true;
+  return false;
+}
+
+}  // namespace
+
+void KeepChangedSettings(SharedBlock* b, const SharedBlock& atLoad, const SharedBlock& file) {
+#define TRV_KEEP_CHANGED(field) \
+  if (b->field == atLoad.field) b->field = file.field;
+  TRV_KEEP_CHANGED(nPixelsLeft)
+  TRV_KEEP_CHANGED(nMaxPixelsLeft)
+  TRV_KEEP_CHANGED(DisplayButtons)
+  TRV_KEEP_CHANGED(RecentPath)
+  TRV_KEEP_CHANGED(RecentSort)
+  TRV_KEEP_CHANGED(RecentFromWin)
+  TRV_KEEP_CHANGED(SysTopmost)
+  TRV_KEEP_CHANGED(SysRollup)
+  TRV_KEEP_CHANGED(DetailesView)
+  TRV_KEEP_CHANGED(ResizeFlags)
+  TRV_KEEP_CHANGED(ResizeHeight)
+  TRV_KEEP_CHANGED(ResizeWidth)
+  TRV_KEEP_CHANGED(bRecAddNum)
+  TRV_KEEP_CHANGED(bNoXpStyle)
+  TRV_KEEP_CHANGED(nWantClickDir)
+#undef TRV_KEEP_CHANGED
+  if (b->wFavKey == atLoad.wFavKey && b->wFavMod == atLoad.wFavMod) {
+    b->wFavKey = file.wFavKey;
+    b->wFavMod = file.wFavMod;
+  }
+  if (b->wRecKey == atLoad.wRecKey && b->wRecMod == atLoad.wRecMod) {
+    b->wRecKey = file.wRecKey;
+    b->wRecMod = file.wRecMod;
+  }
+  if (SameExceptions(*b, atLoad)) {
+    int n = Bounded(file.nExceptions, kMaxExceptions);
+    std::memcpy(b->exceptions, file.exceptions, size_t(n) * kExceptionLen);
+    b->nExceptions = n;
+  }
+}
+
+void KeepChangedRecent(RecentPart* live, const RecentPart& atLoad, const RecentPart& file) {
+  RecentPart merged;
+  merged.nMaxRecent = live->nMaxRecent == atLoad.nMaxRecent ? file.nMaxRecent : live->nMaxRecent;
+  int most = Bounded(merged.nMaxRecent, kMaxRecentDirs);
+  int nLive = Bounded(live->nRecent, kMaxRecentDirs);
+  int nAtLoad = Bounded(atLoad.nRecent, kMaxRecentDirs);
+  int nFile = Bounded(file.nRecent, kMaxRecentDirs);
+  int n = 0;
+  auto add = [&](const char* dir) {
+    const void* end = std::memchr(dir, 0, kDirLen);  // an entry may fill its field
+    std::string text(dir, end ? static_cast<const char*>(end) - dir : kDirLen);
+    if (n < most && !Holds(merged, n, text.c_str())) CopyCut(merged.recentDirs[n++], kDirLen, text.c_str());
+  };
+  for (int i = 0; i < nLive; ++i)
+    if (!Holds(atLoad, nAtLoad, live->recentDirs[i])) add(live->recentDirs[i]);
+  for (int i = 0; i < nFile; ++i) add(file.recentDirs[i]);
+  merged.nRecent = int16_t(n);
+  *live = merged;
+}
+
 bool IsConfigFolder(const char* folder) {
   if (!folder) return false;
   FILE* f = std::fopen(SettingsPath(folder).c_str(), "rb");

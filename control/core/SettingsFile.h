@@ -82,6 +82,18 @@ SettingsLoad LoadSettings(SharedBlock* b, const char* folder, const SettingsEnv&
 void PutRecentPart(SharedBlock* b, const RecentPart& part);
 void TakeRecentPart(const SharedBlock* b, RecentPart* part);
 
+// A run that could not read its file at the load works on the defaults; a
+// later read of the file keeps what was changed meanwhile. For each setting
+// the block keeps its value where it differs from `atLoad` (the block as
+// the failed load left it) and takes the file's (`file`: a block loaded from
+// it) elsewhere. A hot key and its modifiers count as one setting, the
+// exceptions list as one. Labels, screen fields and the recent part stay.
+void KeepChangedSettings(SharedBlock* b, const SharedBlock& atLoad, const SharedBlock& file);
+// The recent part likewise: nMaxRecent as a setting; the folders that
+// `live` holds and `atLoad` did not (used in this run) come first, then the
+// file's, each folder once (letter case aside), as many as the maximum.
+void KeepChangedRecent(RecentPart* live, const RecentPart& atLoad, const RecentPart& file);
+
 // The platform's file steps of a save; each is one step on disk.
 struct SettingsFileSteps {
   // Creates `path`, which must not exist yet, holding `bytes`, opened for

@@ -94,6 +94,44 @@ trv::SettingsLoad LoadSettingsFrom(trv::SharedBlock* block, const std::string& f
   return result;
 }
 
+std::unique_ptr<UnreadLoad> RememberUnreadLoad(const trv::SharedBlock& block, bool trayIcon,
+                                               const std::string& currentDir) {
+  std::unique_ptr<UnreadLoad> load(new UnreadLoad());
+  load->block.reset(new trv::SharedBlock(block));
+  trv::MutexMHold m;  // without M, the list as the copy caught it
+  trv::TakeRecentPart(m ? &block : load->block.get(), &load->recent);
+  load->trayIcon = trayIcon;
+  load->currentDir = currentDir;
+  return load;
+}
+
+trv::SettingsLoad LoadSettingsKeepingChanges(trv::SharedBlock* block, const std::string& folder,
+                                             const UnreadLoad& atLoad, bool* trayIcon,
+                                             std::string* currentDir) {
+  if (!block || !atLoad.block || !RecoverSettingsFile(folder)) return trv::SettingsLoad::kUnreadable;
+  // The file into a copy: fields without a default keep the block's values.
+  std::unique_ptr<trv::SharedBlock> file(new trv::SharedBlock(*block));
+  bool fileTray = true;
+  std::string fileDir = *currentDir;
+  trv::RecentPart fileRecent;
+  trv::SettingsLoad result = trv::LoadSettings(file.get(), folder.c_str(), CollectSettingsEnv(),
+                                               &fileTray, &fileDir, &fileRecent);
+  if (result == trv::SettingsLoad::kUnreadable) return result;
+  if (result == trv::SettingsLoad::kNoFile) return result;  // gone meanwhile: nothing to keep
+  {
+    trv::MutexMHold m;
+    if (!m) return trv::SettingsLoad::kUnreadable;
+    trv::RecentPart live;
+    trv::TakeRecentPart(block, &live);
+    trv::KeepChangedRecent(&live, atLoad.recent, fileRecent);
+    trv::PutRecentPart(block, live);
+  }
+  trv::KeepChangedSettings(block, *atLoad.block, *file);
+  if (*trayIcon == atLoad.trayIcon) *trayIcon = fileTray;
+  if (*currentDir == atLoad.currentDir) *currentDir = fileDir;
+  return result;
+}
+
 bool SaveSettingsTo(const trv::SharedBlock* block, const std::string& folder,
                     const trv::PageChecks& checks, const std::string& currentDir,
                     bool writeCfgDir) {

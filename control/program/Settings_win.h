@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "FileGate.h"
@@ -19,6 +20,27 @@ trv::SettingsEnv CollectSettingsEnv();
 // block then keeps its old recent list.
 trv::SettingsLoad LoadSettingsFrom(trv::SharedBlock* block, const std::string& folder,
                                    bool* trayIcon, std::string* currentDir);
+
+// What a load that could not read the file left, so that a later read
+// keeps what changed since: the block's settings and recent part, the tray
+// check and the current folder as they were then.
+struct UnreadLoad {
+  std::unique_ptr<trv::SharedBlock> block;
+  trv::RecentPart recent;
+  bool trayIcon = true;
+  std::string currentDir;
+};
+std::unique_ptr<UnreadLoad> RememberUnreadLoad(const trv::SharedBlock& block, bool trayIcon,
+                                               const std::string& currentDir);
+
+// Reads folder's settings.cfg after a load that could not (see
+// trv::KeepChangedSettings): what differs from `atLoad` stays, the rest comes
+// from the file; *trayIcon and *currentDir hold the current values and are
+// kept the same way. kUnreadable when the file still cannot be read or
+// mutex M could not be had: the block is then left as it is.
+trv::SettingsLoad LoadSettingsKeepingChanges(trv::SharedBlock* block, const std::string& folder,
+                                             const UnreadLoad& atLoad, bool* trayIcon,
+                                             std::string* currentDir);
 
 // Writes CfgDir (unless writeCfgDir is false), then folder's settings.cfg.
 // False when the file could not be written.

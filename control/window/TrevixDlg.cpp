@@ -17,6 +17,7 @@
 #include "OptionsDlg.h"
 #include "RecentImport_win.h"
 #include "SettingsDlg.h"
+#include "Settings_win.h"
 #include "ShellOpen.h"
 #include "TrayFavoritesMenu.h"
 #include "VelmarApp.h"

@@ -31,18 +31,67 @@ void CTrevixDlg::SetConfigFolder(const std::string& folder) {
   folderNote_.clear();
 }
 
+namespace {
+
+constexpr UINT_PTR kLateReadTimer = 0x5E7;
+// A free file is read within this; each try is one open.
+constexpr UINT kLateReadMs = 2000;
+
+}  // namespace
+
 void CTrevixDlg::LoadSettings() {
   CVelmarApp& app = TheApp();
   if (!app.block) return;
   bool trayIcon = true;
   settingsUnreadable_ = LoadSettingsFrom(app.block, configFolder_, &trayIcon, &app.currentDir) ==
                         trv::SettingsLoad::kUnreadable;
+  ShowLoadedSettings(trayIcon);
+  if (settingsUnreadable_) {
+    unreadLoad_ = RememberUnreadLoad(*app.block, trayIcon, app.currentDir);
+    if (hwnd()) SetTimer(hwnd(), kLateReadTimer, kLateReadMs, nullptr);
+  } else {
+    unreadLoad_.reset();
+    if (hwnd()) KillTimer(hwnd(), kLateReadTimer);
+  }
+}
+
+void CTrevixDlg::ShowLoadedSettings(bool trayIcon) {
   trayIconChecked_ = trayIcon;
   if (settingsPage_) settingsPage_->SetTrayIconChecked(trayIcon);
   // Hot keys, options, settings: the order the pages expect; then the
   // exceptions, so that the page never writes an old list over the new one.
   for (int tab : {4, 3, 2, 5})
     if (ControlPage* page = PageOnTab(tab)) page->RefreshFromBlock();
+}
+
+// The file that could not be read at the load, once it is free: what was
+// changed in this run stays (the pages' checks count as changed where they
+// differ), the rest comes from the file. True when it was read.
+bool CTrevixDlg::ReadSettingsLate() {
+  CVelmarApp& app = TheApp();
+  if (!settingsUnreadable_ || !unreadLoad_ || !app.block || SettingsFileHeld(configFolder_))
+    return false;
+  trv::PageChecks checks = CurrentPageChecks();
+  app.block->RecentPath = checks.recentPath;
+  app.block->RecentSort = checks.recentSort;
+  app.block->RecentFromWin = checks.recentFromWin;
+  app.block->SysTopmost = checks.sysTopmost;
+  app.block->SysRollup = checks.sysRollup;
+  bool trayIcon = checks.trayIcon;
+  if (LoadSettingsKeepingChanges(app.block, configFolder_, *unreadLoad_, &trayIcon,
+                                 &app.currentDir) == trv::SettingsLoad::kUnreadable)
+    return false;
+  settingsUnreadable_ = false;
+  unreadLoad_.reset();
+  KillTimer(hwnd(), kLateReadTimer);
+  ShowLoadedSettings(trayIcon);
+  UpdateTrayIcon(!trayIcon && HooksInstalled() ? TrayMode::kRemove : TrayMode::kRefresh);
+  SetStatusText(IDS_SETTINGS_READ_LATE);
+  return true;
+}
+
+void CTrevixDlg::OnTimer(UINT_PTR id) {
+  if (id == kLateReadTimer) ReadSettingsLate();
 }
 
 bool CTrevixDlg::SaveSettings() {
@@ -62,12 +111,11 @@ bool CTrevixDlg::SaveSettings() {
   return saved;
 }
 
-// Another program held settings.cfg when it was loaded: try again. While
+// The window shows: a file that could not be read is tried at once. While
 // it is still held, the block keeps what was set since.
 void CTrevixDlg::RetrySettingsLoad() {
   if (!settingsUnreadable_) return;
-  if (!SettingsFileHeld(configFolder_)) LoadSettings();
-  SetStatusText(settingsUnreadable_ ? IDS_SETTINGS_UNREADABLE : IDS_SETTINGS_READ_LATE);
+  if (!ReadSettingsLate()) SetStatusText(IDS_SETTINGS_UNREADABLE);
 }
 
 trv::PageChecks CTrevixDlg::CurrentPageChecks() const {

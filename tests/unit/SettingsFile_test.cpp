@@ -732,3 +732,80 @@ TEST_F(SettingsFileTest, SaveBoundsAndFlattensEntries) {
 }
 
 }  // namespace
+
+namespace trv {
+namespace {
+
+// A load that could not read the file, then a read of it: each setting
+// changed since the failed load stays, the others come from the file.
+TEST_F(SettingsFileTest, ALateReadKeepsWhatChangedMeanwhile) {
+  std::vector<uint8_t> atLoadMem, fileMem;
+  SharedBlock* atLoad = NewBlock(&atLoadMem);
+  SharedBlock* file = NewBlock(&fileMem);
+  Load();  // no file: the defaults, as a failed load leaves them
+  std::memcpy(atLoad, b_, kBlockSize);
+  WriteCfg("nPixelsLeft = 7\nResizeWidth = 150\nwFavKey = 70\nwFavMod = 2\nwRecKey = 82\n"
+           "wRecMod = 3\nDisplayButtons = 0\n--- Exceptions ---\n04 fromfile\n--- Exceptions ---\n");
+  bool tray = true;
+  std::string dir;
+  LoadSettings(file, dir_.c_str(), env_, &tray, &dir);
+
+  b_->nPixelsLeft = 5;  // changed in this run
+  b_->wFavMod = 4;      // the modifiers alone: the key goes with them
+  b_->nExceptions = 1;
+  std::strcpy(b_->exceptions[0], "01 thisrun");
+  KeepChangedSettings(b_, *atLoad, *file);
+  EXPECT_EQ(b_->nPixelsLeft, 5);
+  EXPECT_EQ(b_->ResizeWidth, 150);
+  EXPECT_EQ(b_->DisplayButtons, 0u);
+  EXPECT_EQ(b_->wFavKey, atLoad->wFavKey);
+  EXPECT_EQ(b_->wFavMod, 4);
+  EXPECT_EQ(b_->wRecKey, 82);
+  EXPECT_EQ(b_->wRecMod, 3);
+  ASSERT_EQ(b_->nExceptions, 1);
+  EXPECT_STREQ(b_->exceptions[0], "01 thisrun");
+
+  // Nothing changed: the block becomes what the file says.
+  std::memcpy(b_, atLoad, kBlockSize);
+  KeepChangedSettings(b_, *atLoad, *file);
+  EXPECT_EQ(b_->nPixelsLeft, 7);
+  ASSERT_EQ(b_->nExceptions, 1);
+  EXPECT_STREQ(b_->exceptions[0], "04 fromfile");
+}
+
+TEST(KeepChangedRecent, FoldersOfThisRunComeFirstThenTheFilesEachOnce) {
+  auto part = [](int maxRecent, std::vector<const char*> dirs) {
+    RecentPart p;
+    p.nMaxRecent = int16_t(maxRecent);
+    p.nRecent = int16_t(dirs.size());
+    for (size_t i = 0; i < dirs.size(); ++i) std::strcpy(p.recentDirs[i], dirs[i]);
+    return p;
+  };
+  struct Case {
+    const char* what;
+    RecentPart live, atLoad, file;
+    int maxRecent;
+    std::vector<const char*> expected;
+  } cases[] = {
+      {"nothing used: the file's list", part(8, {}), part(8, {}), part(5, {"C:\\a\\", "C:\\b\\"}), 5,
+       {"C:\\a\\", "C:\\b\\"}},
+      {"used in this run, first", part(8, {"C:\\new\\", "c:\\A\\"}), part(8, {}),
+       part(5, {"C:\\a\\", "C:\\b\\"}), 5, {"C:\\new\\", "c:\\A\\", "C:\\b\\"}},
+      {"the file's maximum cuts", part(8, {"C:\\new\\"}), part(8, {}),
+       part(2, {"C:\\a\\", "C:\\b\\"}), 2, {"C:\\new\\", "C:\\a\\"}},
+      {"a maximum changed in this run stays", part(1, {"C:\\new\\"}), part(8, {}),
+       part(5, {"C:\\a\\"}), 1, {"C:\\new\\"}},
+      {"what the failed load left is not new", part(8, {"C:\\old\\", "C:\\new\\"}),
+       part(8, {"C:\\old\\"}), part(5, {"C:\\a\\"}), 5, {"C:\\new\\", "C:\\a\\"}},
+  };
+  for (Case& c : cases) {
+    KeepChangedRecent(&c.live, c.atLoad, c.file);
+    EXPECT_EQ(c.live.nMaxRecent, c.maxRecent) << c.what;
+    ASSERT_EQ(c.live.nRecent, int(c.expected.size())) << c.what;
+    for (size_t i = 0; i < c.expected.size(); ++i)
+      EXPECT_STREQ(c.live.recentDirs[i], c.expected[i]) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace trv
