@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace trv {
 
@@ -249,18 +250,20 @@ class SettingsWriter {
     text_ += " = ";
     Line(value);
   }
+  // CR LF as Windows programs expect, on every system: the bytes the tests
+  // see are the bytes the program writes.
   void Line(const std::string& line) {
     text_ += line.c_str();  // up to a NUL, as a C string
-    text_ += '\n';
+    text_ += "\r\n";
   }
-  bool WriteTo(FILE* f) const { return std::fwrite(text_.data(), 1, text_.size(), f) == text_.size(); }
+  const std::string& Text() const { return text_; }
 
  private:
   std::string text_;
 };
 
-bool WriteSettings(FILE* f, const SharedBlock* b, const PageChecks& checks,
-                   const std::string& currentDir, const RecentPart* recent) {
+std::string WriteSettings(const SharedBlock* b, const PageChecks& checks,
+                          const std::string& currentDir, const RecentPart* recent) {
   SettingsWriter w;
   w.Number("nMaxRecent", recent ? recent->nMaxRecent : b->nMaxRecent);
   w.Number("nPixelsLeft", b->nPixelsLeft);
@@ -298,7 +301,16 @@ bool WriteSettings(FILE* f, const SharedBlock* b, const PageChecks& checks,
   w.Line(kExceptionsMarker);
   for (int i = 0; i < nExceptions; ++i) w.Line(FieldLine(b->exceptions[i], kExceptionLen));
   w.Line(kExceptionsMarker);
-  return w.WriteTo(f);
+  return w.Text();
+}
+
+// Names taken by temporaries that outlived a crash of an earlier process
+// with our id are passed over; a few tries, then the save gives up.
+constexpr int kTempNameTries = 8;
+
+unsigned NextWriteNumber() {
+  static unsigned n = 0;  // saves run on one thread
+  return ++n;
 }
 
 }  // namespace
@@ -358,19 +370,138 @@ void PutRecentPart(SharedBlock* b, const RecentPart& part) {
   b->nMaxRecent = part.nMaxRecent;
 }
 
+std::string SettingsText(const SharedBlock* b, const PageChecks& checks,
+                         const std::string& currentDir, const RecentPart* recent) {
+  return b ? WriteSettings(b, checks, currentDir, recent) : std::string();
+}
+
+std::string OwnTempPath(const char* folder, unsigned long writer, unsigned n) {
+  return SettingsPath(folder) + "." + std::to_string(writer) + "-" + std::to_string(n) + ".tmp";
+}
+
+bool IsOwnTempName(const std::string& name, unsigned long* writer) {
+  static const char kPrefix[] = "settings.cfg.";
+  static const char kSuffix[] = ".tmp";
+  size_t at = sizeof kPrefix - 1, end = name.size() - (sizeof kSuffix - 1);
+  if (name.size() < at + 3 + sizeof kSuffix - 1 || name.compare(0, at, kPrefix) != 0 ||
+      name.compare(end, std::string::npos, kSuffix) != 0)
+    return false;
+  // Digits, a hyphen, digits; case as the file system gives it.
+  size_t dash = name.find('-', at);
+  if (dash == std::string::npos || dash == at || dash + 1 >= end || dash - at > 10) return false;
+  unsigned long long id = 0;
+  for (size_t i = at; i < end; ++i) {
+    if (i == dash) continue;
+    if (name[i] < '0' || name[i] > '9') return false;
+    if (i < dash) id = id * 10 + unsigned(name[i] - '0');
+  }
+  if (id > 0xffffffffULL) return false;
+  if (writer) *writer = static_cast<unsigned long>(id);
+  return true;
+}
+
+std::string AsidePath(const char* folder) { return SettingsPath(folder) + ".old"; }
+
 bool SaveSettings(const SharedBlock* b, const char* folder, const PageChecks& checks,
-                  const std::string& currentDir, ReplaceFileFn replace, const RecentPart* recent) {
-  if (!b || !folder || !replace) return false;
-  std::string path = SettingsPath(folder);
-  std::string temp = path + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "w");
-  if (!f) return false;
-  bool ok = WriteSettings(f, b, checks, currentDir, recent);
-  ok = std::fflush(f) == 0 && ok && !std::ferror(f);
-  ok = std::fclose(f) == 0 && ok;
-  if (ok && replace(temp, path)) return true;
-  std::remove(temp.c_str());
+                  const std::string& currentDir, const SettingsFileSteps& steps,
+                  const RecentPart* recent) {
+  if (!b || !folder || !steps.writeNew || !steps.replace || !steps.removeOwn) return false;
+  std::string text = WriteSettings(b, checks, currentDir, recent);
+  std::string temp;
+  bool written = false;
+  for (int i = 0; i < kTempNameTries && !written; ++i) {
+    temp = OwnTempPath(folder, steps.writer, NextWriteNumber());
+    written = steps.writeNew(temp, text);
+  }
+  if (!written) return false;
+  if (steps.replace(temp, SettingsPath(folder), AsidePath(folder))) return true;
+  steps.removeOwn(temp);
   return false;
+}
+
+namespace {
+
+int Bounded(int n, int most) { return n < 0 ? 0 : (n > most ? most : n); }
+
+bool SameExceptions(const SharedBlock& a, const SharedBlock& b) {
+  int n = Bounded(a.nExceptions, kMaxExceptions);
+  if (n != Bounded(b.nExceptions, kMaxExceptions)) return false;
+  for (int i = 0; i < n; ++i)
+    if (std::strncmp(a.exceptions[i], b.exceptions[i], kExceptionLen) != 0) return false;
+  return true;
+}
+
+bool SameFolder(const char* a, const char* b) {
+  for (int i = 0; i < kDirLen; ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+    if (x != y) return false;
+    if (x == 0) return true;
+  }
+  return true;
+}
+
+bool Holds(const RecentPart& part, int count, const char* dir) {
+  for (int i = 0; i < count; ++i)
+    if (SameFolder(part.recentDirs[i], dir)) return true;
+  return false;
+}
+
+}  // namespace
+
+void KeepChangedSettings(SharedBlock* b, const SharedBlock& atLoad, const SharedBlock& file) {
+#define TRV_KEEP_CHANGED(field) \
+  if (b->field == atLoad.field) b->field = file.field;
+  TRV_KEEP_CHANGED(nPixelsLeft)
+  TRV_KEEP_CHANGED(nMaxPixelsLeft)
+  TRV_KEEP_CHANGED(DisplayButtons)
+  TRV_KEEP_CHANGED(RecentPath)
+  TRV_KEEP_CHANGED(RecentSort)
+  TRV_KEEP_CHANGED(RecentFromWin)
+  TRV_KEEP_CHANGED(SysTopmost)
+  TRV_KEEP_CHANGED(SysRollup)
+  TRV_KEEP_CHANGED(DetailesView)
+  TRV_KEEP_CHANGED(ResizeFlags)
+  TRV_KEEP_CHANGED(ResizeHeight)
+  TRV_KEEP_CHANGED(ResizeWidth)
+  TRV_KEEP_CHANGED(bRecAddNum)
+  TRV_KEEP_CHANGED(bNoXpStyle)
+  TRV_KEEP_CHANGED(nWantClickDir)
+#undef TRV_KEEP_CHANGED
+  if (b->wFavKey == atLoad.wFavKey && b->wFavMod == atLoad.wFavMod) {
+    b->wFavKey = file.wFavKey;
+    b->wFavMod = file.wFavMod;
+  }
+  if (b->wRecKey == atLoad.wRecKey && b->wRecMod == atLoad.wRecMod) {
+    b->wRecKey = file.wRecKey;
+    b->wRecMod = file.wRecMod;
+  }
+  if (SameExceptions(*b, atLoad)) {
+    int n = Bounded(file.nExceptions, kMaxExceptions);
+    std::memcpy(b->exceptions, file.exceptions, size_t(n) * kExceptionLen);
+    b->nExceptions = n;
+  }
+}
+
+void KeepChangedRecent(RecentPart* live, const RecentPart& atLoad, const RecentPart& file) {
+  RecentPart merged;
+  merged.nMaxRecent = live->nMaxRecent == atLoad.nMaxRecent ? file.nMaxRecent : live->nMaxRecent;
+  int most = Bounded(merged.nMaxRecent, kMaxRecentDirs);
+  int nLive = Bounded(live->nRecent, kMaxRecentDirs);
+  int nAtLoad = Bounded(atLoad.nRecent, kMaxRecentDirs);
+  int nFile = Bounded(file.nRecent, kMaxRecentDirs);
+  int n = 0;
+  auto add = [&](const char* dir) {
+    const void* end = std::memchr(dir, 0, kDirLen);  // an entry may fill its field
+    std::string text(dir, end ? static_cast<const char*>(end) - dir : kDirLen);
+    if (n < most && !Holds(merged, n, text.c_str())) CopyCut(merged.recentDirs[n++], kDirLen, text.c_str());
+  };
+  for (int i = 0; i < nLive; ++i)
+    if (!Holds(atLoad, nAtLoad, live->recentDirs[i])) add(live->recentDirs[i]);
+  for (int i = 0; i < nFile; ++i) add(file.recentDirs[i]);
+  merged.nRecent = int16_t(n);
+  *live = merged;
 }
 
 bool IsConfigFolder(const char* folder) {

@@ -12,6 +12,7 @@
 // Values are decimal integers except CurrentDir, which takes the rest of the
 // line. Keys missing from the file keep a default or the block's old value.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "SharedBlock.h"
@@ -81,19 +82,58 @@ SettingsLoad LoadSettings(SharedBlock* b, const char* folder, const SettingsEnv&
 void PutRecentPart(SharedBlock* b, const RecentPart& part);
 void TakeRecentPart(const SharedBlock* b, RecentPart* part);
 
-// The platform's last step of a save: makes the finished file `temp` durable
-// and puts it in place of `path`. False leaves `path` as it was.
-typedef bool (*ReplaceFileFn)(const std::string& temp, const std::string& path);
+// A run that could not read its file at the load works on the defaults; a
+// later read of the file keeps what was changed meanwhile. For each setting
+// the block keeps its value where it differs from `atLoad` (the block as
+// the failed load left it) and takes the file's (`file`: a block loaded from
+// it) elsewhere. A hot key and its modifiers count as one setting, the
+// exceptions list as one. Labels, screen fields and the recent part stay.
+void KeepChangedSettings(SharedBlock* b, const SharedBlock& atLoad, const SharedBlock& file);
+// The recent part likewise: nMaxRecent as a setting; the folders that
+// `live` holds and `atLoad` did not (used in this run) come first, then the
+// file's, each folder once (letter case aside), as many as the maximum.
+void KeepChangedRecent(RecentPart* live, const RecentPart& atLoad, const RecentPart& file);
+
+// The platform's file steps of a save; each is one step on disk.
+struct SettingsFileSteps {
+  // Creates `path`, which must not exist yet, holding `bytes`, opened for
+  // this writer alone. False when the name is taken or the file could not be
+  // written whole (it is then gone again).
+  std::function<bool(const std::string& path, const std::string& bytes)> writeNew;
+  // Makes the finished file `temp` durable and puts it in place of `path`;
+  // where the system cannot replace in one step the old file waits under
+  // `aside` until the new one is in. False leaves `path` as it was.
+  std::function<bool(const std::string& temp, const std::string& path, const std::string& aside)>
+      replace;
+  // Deletes a temporary of this save.
+  std::function<bool(const std::string& path)> removeOwn;
+  // The writing process: it names the temporaries, so that no two writers
+  // ever share one.
+  unsigned long writer = 0;
+};
 
 // Writes folder's settings.cfg from the block and the page check states.
-// The new file is written beside the old one (settings.cfg.tmp) and
-// `replace` puts it in place only once it is complete, so a failure keeps
-// the old file as it was. False on any failure; the new file is then removed.
-// The recent part comes from `recent` when given (a copy taken under mutex
-// M), else from the block.
+// The new file is written beside the old one under a name of this writer's
+// own (OwnTempPath) and `replace` puts it in place only once it is
+// complete, so a failure keeps the old file as it was. False on any
+// failure; the new file is then removed. The recent part comes from
+// `recent` when given (a copy taken under mutex M), else from the block.
 bool SaveSettings(const SharedBlock* b, const char* folder, const PageChecks& checks,
-                  const std::string& currentDir, ReplaceFileFn replace,
+                  const std::string& currentDir, const SettingsFileSteps& steps,
                   const RecentPart* recent = nullptr);
+
+// The text a save writes (LF line ends; text mode makes them CR LF on Windows).
+std::string SettingsText(const SharedBlock* b, const PageChecks& checks,
+                         const std::string& currentDir, const RecentPart* recent = nullptr);
+
+// "<folder>/settings.cfg.<writer>-<n>.tmp": the n-th temporary of a writer.
+std::string OwnTempPath(const char* folder, unsigned long writer, unsigned n);
+// True when `name` (a file name, no folder) has the form OwnTempPath gives;
+// *writer receives the writer's number.
+bool IsOwnTempName(const std::string& name, unsigned long* writer);
+// folder's settings.cfg.old: where a save without a replacing move keeps the
+// old file until the new one is in.
+std::string AsidePath(const char* folder);
 
 // True when folder's settings.cfg looks like one of ours: at least four lines
 // begin with "nMaxRecent =", "nPixelsLeft =", "CurrentDir =" or "DisplayButtons =".

@@ -1,5 +1,7 @@
 #include "Settings_win.h"
 
+#include <vector>
+
 #include "Dialog.h"
 #include "MutexM.h"
 #include "ProgramProfile.h"
@@ -24,23 +26,37 @@ bool FlushToDisk(const std::string& path) {
   return CloseHandle(h) && flushed;
 }
 
-bool IsReadOnly(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+bool Missing(const std::string& path) {
+  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-// For systems without MoveFileExA: the old file goes aside while the new
-// one takes its name, and comes back when that fails.
-bool ReplaceByRenaming(const std::string& temp, const std::string& path) {
-  std::string aside = path + ".old";
-  DeleteFileA(aside.c_str());
-  bool movedAside = MoveFileA(path.c_str(), aside.c_str()) != FALSE;
-  if (MoveFileA(temp.c_str(), path.c_str())) {
-    if (movedAside) DeleteFileA(aside.c_str());
-    return true;
-  }
-  if (movedAside) MoveFileA(aside.c_str(), path.c_str());
-  return false;
+// A writer whose temporaries may go: this process (its saves run one at a
+// time on the UI thread, never during a load) or one no longer running. A
+// process we may not open is running.
+bool WriterGone(unsigned long writer) {
+  if (writer == GetCurrentProcessId()) return true;
+  HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, writer);
+  if (!h) return GetLastError() == ERROR_INVALID_PARAMETER;
+  bool ended = WaitForSingleObject(h, 0) == WAIT_OBJECT_0;
+  CloseHandle(h);
+  return ended;
+}
+
+void ClearOwnLeftovers(const std::string& folder) {
+  WIN32_FIND_DATAA fd;
+  HANDLE find = FindFirstFileA((trv::SettingsPath(folder.c_str()) + ".*-*.tmp").c_str(), &fd);
+  if (find == INVALID_HANDLE_VALUE) return;
+  std::vector<std::string> leftovers;
+  do {
+    unsigned long writer = 0;
+    if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && trv::IsOwnTempName(fd.cFileName, &writer) &&
+        WriterGone(writer))
+      leftovers.push_back(folder + "\\" + fd.cFileName);
+  } while (FindNextFileA(find, &fd));
+  FindClose(find);
+  for (const std::string& path : leftovers) trv::gate::DeleteOwnFile(path);
 }
 
 }  // namespace
@@ -64,15 +80,55 @@ trv::SettingsEnv CollectSettingsEnv() {
 trv::SettingsLoad LoadSettingsFrom(trv::SharedBlock* block, const std::string& folder,
                                    bool* trayIcon, std::string* currentDir) {
   // The file is read with no lock held; the recent part goes in under mutex M.
+  bool recovered = block && RecoverSettingsFile(folder);
   trv::RecentPart recent;
   trv::SettingsLoad result =
       trv::LoadSettings(block, folder.c_str(), CollectSettingsEnv(), trayIcon, currentDir, &recent);
+  if (block && !recovered) result = trv::SettingsLoad::kUnreadable;
   if (!block) return result;
   trv::MutexMHold m;
   // The file's list did not reach the block: as for a file that could not be
   // read, nothing is saved over it until a later load gets through.
   if (!m) return trv::SettingsLoad::kUnreadable;
   trv::PutRecentPart(block, recent);
+  return result;
+}
+
+std::unique_ptr<UnreadLoad> RememberUnreadLoad(const trv::SharedBlock& block, bool trayIcon,
+                                               const std::string& currentDir) {
+  std::unique_ptr<UnreadLoad> load(new UnreadLoad());
+  load->block.reset(new trv::SharedBlock(block));
+  trv::MutexMHold m;  // without M, the list as the copy caught it
+  trv::TakeRecentPart(m ? &block : load->block.get(), &load->recent);
+  load->trayIcon = trayIcon;
+  load->currentDir = currentDir;
+  return load;
+}
+
+trv::SettingsLoad LoadSettingsKeepingChanges(trv::SharedBlock* block, const std::string& folder,
+                                             const UnreadLoad& atLoad, bool* trayIcon,
+                                             std::string* currentDir) {
+  if (!block || !atLoad.block || !RecoverSettingsFile(folder)) return trv::SettingsLoad::kUnreadable;
+  // The file into a copy: fields without a default keep the block's values.
+  std::unique_ptr<trv::SharedBlock> file(new trv::SharedBlock(*block));
+  bool fileTray = true;
+  std::string fileDir = *currentDir;
+  trv::RecentPart fileRecent;
+  trv::SettingsLoad result = trv::LoadSettings(file.get(), folder.c_str(), CollectSettingsEnv(),
+                                               &fileTray, &fileDir, &fileRecent);
+  if (result == trv::SettingsLoad::kUnreadable) return result;
+  if (result == trv::SettingsLoad::kNoFile) return result;  // gone meanwhile: nothing to keep
+  {
+    trv::MutexMHold m;
+    if (!m) return trv::SettingsLoad::kUnreadable;
+    trv::RecentPart live;
+    trv::TakeRecentPart(block, &live);
+    trv::KeepChangedRecent(&live, atLoad.recent, fileRecent);
+    trv::PutRecentPart(block, live);
+  }
+  trv::KeepChangedSettings(block, *atLoad.block, *file);
+  if (*trayIcon == atLoad.trayIcon) *trayIcon = fileTray;
+  if (*currentDir == atLoad.currentDir) *currentDir = fileDir;
   return result;
 }
 
@@ -92,7 +148,7 @@ bool SaveSettingsTo(const trv::SharedBlock* block, const std::string& folder,
       copied = &recent;
     }
   }
-  return trv::SaveSettings(block, folder.c_str(), checks, currentDir, ReplaceSettingsFile, copied);
+  return trv::SaveSettings(block, folder.c_str(), checks, currentDir, SettingsFileSteps(), copied);
 }
 
 bool SettingsFileHeld(const std::string& folder) {
@@ -106,22 +162,37 @@ bool SettingsFileHeld(const std::string& folder) {
   return false;
 }
 
-MoveFileExAFn SystemMoveFileEx() {
-  HMODULE kernel = GetModuleHandleA("kernel32.dll");
-  return kernel ? (MoveFileExAFn)GetProcAddress(kernel, "MoveFileExA") : nullptr;
-}
-
 bool ReplaceWithFinishedFile(const std::string& temp, const std::string& path,
-                             MoveFileExAFn moveFileEx) {
-  if (!FlushToDisk(temp) || IsReadOnly(path)) return false;
-  if (moveFileEx) {
-    if (moveFileEx(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      return true;
-    if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return false;
-  }
-  return ReplaceByRenaming(temp, path);
+                             const std::string& aside, trv::gate::MoveFileExAFn moveFileEx) {
+  return FlushToDisk(temp) && trv::gate::ReplaceWithFinished(temp, path, aside, moveFileEx);
 }
 
-bool ReplaceSettingsFile(const std::string& temp, const std::string& path) {
-  return ReplaceWithFinishedFile(temp, path, SystemMoveFileEx());
+trv::SettingsFileSteps SettingsFileSteps(trv::gate::MoveFileExAFn moveFileEx) {
+  trv::SettingsFileSteps steps;
+  steps.writeNew = trv::gate::WriteNewFile;
+  steps.replace = [moveFileEx](const std::string& temp, const std::string& path,
+                               const std::string& aside) {
+    return ReplaceWithFinishedFile(temp, path, aside, moveFileEx);
+  };
+  steps.removeOwn = trv::gate::DeleteOwnFile;
+  steps.writer = GetCurrentProcessId();
+  return steps;
+}
+
+trv::SettingsFileSteps SettingsFileSteps() {
+  return SettingsFileSteps(trv::gate::SystemMoveFileEx());
+}
+
+bool RecoverSettingsFile(const std::string& folder) {
+  std::string path = trv::SettingsPath(folder.c_str());
+  std::string aside = trv::AsidePath(folder.c_str());
+  bool taken = true;
+  if (!Missing(aside)) {
+    if (Missing(path))
+      taken = trv::gate::Rename(aside, path);
+    else
+      trv::gate::DeleteOwnFile(aside);  // the new file came in before the old one could go
+  }
+  ClearOwnLeftovers(folder);
+  return taken;
 }

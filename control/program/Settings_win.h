@@ -5,8 +5,10 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
+#include "FileGate.h"
 #include "SettingsFile.h"
 
 // Screen metrics, the four label strings from the resource module and
@@ -19,6 +21,27 @@ trv::SettingsEnv CollectSettingsEnv();
 trv::SettingsLoad LoadSettingsFrom(trv::SharedBlock* block, const std::string& folder,
                                    bool* trayIcon, std::string* currentDir);
 
+// What a load that could not read the file left, so that a later read
+// keeps what changed since: the block's settings and recent part, the tray
+// check and the current folder as they were then.
+struct UnreadLoad {
+  std::unique_ptr<trv::SharedBlock> block;
+  trv::RecentPart recent;
+  bool trayIcon = true;
+  std::string currentDir;
+};
+std::unique_ptr<UnreadLoad> RememberUnreadLoad(const trv::SharedBlock& block, bool trayIcon,
+                                               const std::string& currentDir);
+
+// Reads folder's settings.cfg after a load that could not (see
+// trv::KeepChangedSettings): what differs from `atLoad` stays, the rest comes
+// from the file; *trayIcon and *currentDir hold the current values and are
+// kept the same way. kUnreadable when the file still cannot be read or
+// mutex M could not be had: the block is then left as it is.
+trv::SettingsLoad LoadSettingsKeepingChanges(trv::SharedBlock* block, const std::string& folder,
+                                             const UnreadLoad& atLoad, bool* trayIcon,
+                                             std::string* currentDir);
+
 // Writes CfgDir (unless writeCfgDir is false), then folder's settings.cfg.
 // False when the file could not be written.
 bool SaveSettingsTo(const trv::SharedBlock* block, const std::string& folder,
@@ -29,18 +52,25 @@ bool SaveSettingsTo(const trv::SharedBlock* block, const std::string& folder,
 // another program holds it, or access is denied.
 bool SettingsFileHeld(const std::string& folder);
 
-typedef BOOL(WINAPI* MoveFileExAFn)(LPCSTR from, LPCSTR to, DWORD flags);
-
-// kernel32's MoveFileExA; null on a system without it.
-MoveFileExAFn SystemMoveFileEx();
-
-// Flushes the finished file `temp` to disk and moves it over `path` with
-// moveFileEx. Only where that function is missing (null, or it answers
-// ERROR_CALL_NOT_IMPLEMENTED, as on Windows 9x) is the old file moved aside
-// to path + ".old" first, and back if the new one cannot take its place.
-// A read-only or locked `path` is left as it is: false.
+// Flushes the finished file `temp` to disk and puts it in place of `path`
+// through the file gate (trv::gate::ReplaceWithFinished): one replacing move
+// with moveFileEx; where that is missing (null, or it answers
+// ERROR_CALL_NOT_IMPLEMENTED, as on Windows 9x) the old file waits under
+// `aside` until the new one is in. A read-only or locked `path` is left as
+// it is: false.
 bool ReplaceWithFinishedFile(const std::string& temp, const std::string& path,
-                             MoveFileExAFn moveFileEx);
+                             const std::string& aside, trv::gate::MoveFileExAFn moveFileEx);
 
-// trv::ReplaceFileFn for the saves: ReplaceWithFinishedFile with the system's MoveFileExA.
-bool ReplaceSettingsFile(const std::string& temp, const std::string& path);
+// The file steps of a save through the file gate, named by this process;
+// the replace with the given MoveFileExA (the system's for the program).
+trv::SettingsFileSteps SettingsFileSteps(trv::gate::MoveFileExAFn moveFileEx);
+trv::SettingsFileSteps SettingsFileSteps();
+
+// What a save that never finished left in folder, put right before a load:
+// settings.cfg missing beside settings.cfg.old (a save without MoveFileExA
+// stopped between its renames) takes that file back, and a settings.cfg.old
+// beside a settings.cfg (stopped before the old one went) goes; temporaries
+// of ours whose writer is gone (this process, or one no longer running) go.
+// Anything else stays. False when settings.cfg is missing and the one set
+// aside could not be taken back: the load must not count as a fresh start.
+bool RecoverSettingsFile(const std::string& folder);

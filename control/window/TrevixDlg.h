@@ -22,6 +22,7 @@
 
 class HeaderDlg;
 struct ConfigFolderChoice;
+struct UnreadLoad;
 
 class CTrevixDlg : public framework::Dialog, public PageHost {
  public:
@@ -61,8 +62,9 @@ class CTrevixDlg : public framework::Dialog, public PageHost {
 
   // settings.cfg of the configuration folder into the block (the pages then
   // show it), and back; a save writes CfgDir first. A file that is there
-  // but could not be read is never saved over: the load is tried again
-  // whenever the window is shown, and saves do nothing until it succeeds.
+  // but could not be read is never saved over: it is read once it is free
+  // (tried every kLateReadMs, and whenever the window is shown), keeping
+  // what was changed meanwhile, and saves do nothing until then.
   // False when nothing was saved.
   void LoadSettings() override;
   bool SaveSettings() override;
@@ -91,6 +93,7 @@ class CTrevixDlg : public framework::Dialog, public PageHost {
   bool OnNotify(int id, NMHDR* header, LRESULT& result) override;
   void OnSize(UINT type, int cx, int cy) override;
   void OnDestroy() override;
+  void OnTimer(UINT_PTR id) override;
   // F1 on a control: its pop-up text from the help file.
   bool OnHelp(const HELPINFO* info) override;
 
@@ -126,6 +129,8 @@ class CTrevixDlg : public framework::Dialog, public PageHost {
   void Paint();
   void PrepareFirstShow();
   void RetrySettingsLoad();
+  bool ReadSettingsLate();
+  void ShowLoadedSettings(bool trayIcon);
   trv::PageChecks CurrentPageChecks() const;
 
   std::vector<std::unique_ptr<ControlPage>> pages_;  // in tab order
@@ -137,6 +142,7 @@ class CTrevixDlg : public framework::Dialog, public PageHost {
   std::string folderNote_;          // why the folder asked for is not in use
   bool cfgDirKept_ = false;         // CfgDir names a folder this run does not use
   bool settingsUnreadable_ = false;
+  std::unique_ptr<UnreadLoad> unreadLoad_;  // while settingsUnreadable_
   bool shownOnce_ = false;
   bool builtForShow_ = false;
   bool trayIconChecked_ = true;  // the settings page's check box until it registers

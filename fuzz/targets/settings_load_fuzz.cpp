@@ -26,8 +26,22 @@ SettingsEnv Env() {
   return env;
 }
 
-bool Rename(const std::string& temp, const std::string& path) {
-  return std::rename(temp.c_str(), path.c_str()) == 0;
+// The save's file steps as a POSIX system does them.
+SettingsFileSteps Steps() {
+  SettingsFileSteps steps;
+  steps.writeNew = [](const std::string& path, const std::string& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wbx");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) std::remove(path.c_str());
+    return ok;
+  };
+  steps.replace = [](const std::string& temp, const std::string& path, const std::string&) {
+    return std::rename(temp.c_str(), path.c_str()) == 0;
+  };
+  steps.removeOwn = [](const std::string& path) { return std::remove(path.c_str()) == 0; };
+  return steps;
 }
 
 bool Terminated(const char* field, size_t size) { return std::memchr(field, 0, size) != nullptr; }
@@ -104,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   checks.recentFromWin = first->RecentFromWin != 0;
   checks.sysTopmost = first->SysTopmost != 0;
   checks.sysRollup = first->SysRollup != 0;
-  FUZZ_CHECK(SaveSettings(first.get(), folder.c_str(), checks, currentDir, Rename));
+  FUZZ_CHECK(SaveSettings(first.get(), folder.c_str(), checks, currentDir, Steps()));
   FUZZ_CHECK(IsConfigFolder(folder.c_str()));
 
   std::memset(second.get(), 0x5A, sizeof(SharedBlock));

@@ -118,7 +118,7 @@ int Run(int rounds) {
   currentDir = "C:\\Work";
   trv::SettingsEnv env = CollectSettingsEnv();
 
-  if (!trv::SaveSettings(out.get(), folder.c_str(), checks, currentDir, ReplaceSettingsFile)) {
+  if (!trv::SaveSettings(out.get(), folder.c_str(), checks, currentDir, SettingsFileSteps())) {
     std::printf("settings bench: cannot write %s\n", trv::SettingsPath(folder.c_str()).c_str());
     return 1;
   }
@@ -136,7 +136,7 @@ int Run(int rounds) {
   auto call = [&](int part) {
     switch (part) {
       case CORE:
-        trv::SaveSettings(out.get(), folder.c_str(), checks, currentDir, ReplaceSettingsFile);
+        trv::SaveSettings(out.get(), folder.c_str(), checks, currentDir, SettingsFileSteps());
         trv::LoadSettings(in.get(), folder.c_str(), env, &trayIcon, &currentDir);
         break;
       case PROGRAM:

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,11 +73,43 @@ class SettingsFileTest : public ::testing::Test {
     Load();
   }
   bool Save(const PageChecks& checks = PageChecks()) {
-    return SaveSettings(b_, dir_.c_str(), checks, currentDir_, Rename);
+    return SaveSettings(b_, dir_.c_str(), checks, currentDir_, Steps());
   }
-  // The platform's replace step as a POSIX system does it.
-  static bool Rename(const std::string& temp, const std::string& path) {
-    return std::rename(temp.c_str(), path.c_str()) == 0;
+  // The platform's file steps as a POSIX system does them.
+  static SettingsFileSteps Steps() {
+    SettingsFileSteps steps;
+    steps.writeNew = [](const std::string& path, const std::string& bytes) {
+      int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+      if (fd < 0) return false;
+      bool ok = write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+      ok = close(fd) == 0 && ok;
+      if (!ok) unlink(path.c_str());
+      return ok;
+    };
+    steps.replace = [](const std::string& temp, const std::string& path, const std::string&) {
+      return std::rename(temp.c_str(), path.c_str()) == 0;
+    };
+    steps.removeOwn = [](const std::string& path) { return std::remove(path.c_str()) == 0; };
+    steps.writer = unsigned(getpid());
+    return steps;
+  }
+  // The folder's names other than settings.cfg.
+  std::vector<std::string> OtherNames() const {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir_.c_str())) {
+      while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name != "." && name != ".." && name != "settings.cfg") names.push_back(name);
+      }
+      closedir(d);
+    }
+    return names;
+  }
+  // The file's lines end in CR LF.
+  static std::string CrLf(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
   }
 
   std::string dir_;
@@ -306,10 +340,11 @@ TEST_F(SettingsFileTest, RecentPartLeavesTheBlocksListAlone) {
   b_->nMaxRecent = 9;
   b_->nRecent = 1;
   std::strcpy(b_->recentDirs[0], "C:\\moved\\");
-  ASSERT_TRUE(SaveSettings(b_, dir_.c_str(), PageChecks(), currentDir_, Rename, &copied));
+  ASSERT_TRUE(SaveSettings(b_, dir_.c_str(), PageChecks(), currentDir_, Steps(), &copied));
   std::string text = ReadCfg();
-  EXPECT_EQ(text.compare(0, 15, "nMaxRecent = 3\n"), 0) << text;
-  EXPECT_NE(text.find("--- Recent ---\nC:\\a\\\nD:\\c\n--- Recent ---\n"), std::string::npos) << text;
+  EXPECT_EQ(text.compare(0, 16, "nMaxRecent = 3\r\n"), 0) << text;
+  EXPECT_NE(text.find(CrLf("--- Recent ---\nC:\\a\\\nD:\\c\n--- Recent ---\n")), std::string::npos)
+      << text;
 }
 
 TEST_F(SettingsFileTest, ExceptionLinesGiveEntries) {
@@ -369,14 +404,14 @@ TEST_F(SettingsFileTest, SaveWritesEveryKeyInOrder) {
   ASSERT_TRUE(Save(checks));
 
   EXPECT_EQ(ReadCfg(),
-            "nMaxRecent = 10\nnPixelsLeft = -3\nnMaxPixelsLeft = 4\nCurrentDir = C:\\start\n"
+            CrLf("nMaxRecent = 10\nnPixelsLeft = -3\nnMaxPixelsLeft = 4\nCurrentDir = C:\\start\n"
             "DisplayButtons = 32815\nTrayIcon = 0\nRecentPath = 0\nRecentSort = 1\n"
             "RecentFromWin = 0\nSysTopmost = 0\nSysRollup = 1\nDetailesView = 33\n"
             "ResizeFlags = 1\nResizeHeight = 150\nResizeWidth = 175\nwFavKey = 65535\n"
             "wFavMod = 2\nwRecKey = 82\nwRecMod = 3\nbRecAddNum = 1\nbNoXpStyle = 0\n"
             "nWantClickDir = 2\n"
             "--- Recent ---\nC:\\one\\\n\\\\server\\share\n--- Recent ---\n"
-            "--- Exceptions ---\n04 notepad\n--- Exceptions ---\n");
+            "--- Exceptions ---\n04 notepad\n--- Exceptions ---\n"));
   EXPECT_TRUE(IsConfigFolder(dir_.c_str()));
 
   std::vector<uint8_t> mem;
@@ -494,13 +529,12 @@ TEST_F(SettingsFileTest, ConfigFolderNeedsFourKeyLines) {
 TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFile) {
   const std::string old = "nMaxRecent = 3\n";
   WriteCfg(old);
-  std::string temp = CfgPath() + ".tmp";
 
   // The new file cannot be created.
-  ASSERT_EQ(mkdir(temp.c_str(), 0700), 0);
-  EXPECT_FALSE(Save());
+  SettingsFileSteps refused = Steps();
+  refused.writeNew = [](const std::string&, const std::string&) { return false; };
+  EXPECT_FALSE(SaveSettings(b_, dir_.c_str(), PageChecks(), "", refused));
   EXPECT_EQ(ReadCfg(), old);
-  rmdir(temp.c_str());
 
   // The disk fills up halfway through.
   struct rlimit saved;
@@ -514,20 +548,93 @@ TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFile) {
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(saved100);
   EXPECT_EQ(ReadCfg(), old);
-  EXPECT_NE(access(temp.c_str(), F_OK), 0) << "the unfinished file is removed";
+  EXPECT_TRUE(OtherNames().empty()) << "the unfinished file is removed";
 
-  EXPECT_FALSE(SaveSettings(b_, (dir_ + "/missing").c_str(), PageChecks(), "", Rename));
-  EXPECT_FALSE(SaveSettings(nullptr, dir_.c_str(), PageChecks(), "", Rename));
+  // The replace fails: the finished new file goes.
+  SettingsFileSteps stuck = Steps();
+  stuck.replace = [](const std::string&, const std::string&, const std::string&) { return false; };
+  EXPECT_FALSE(SaveSettings(b_, dir_.c_str(), PageChecks(), "", stuck));
+  EXPECT_EQ(ReadCfg(), old);
+  EXPECT_TRUE(OtherNames().empty());
+
+  EXPECT_FALSE(SaveSettings(b_, (dir_ + "/missing").c_str(), PageChecks(), "", Steps()));
+  EXPECT_FALSE(SaveSettings(nullptr, dir_.c_str(), PageChecks(), "", Steps()));
   EXPECT_EQ(ReadCfg(), old);
 
-  // A file left over by an interrupted save does not stand in the way.
-  WriteCfg(old);
-  FILE* f = std::fopen(temp.c_str(), "wb");
+  // A file under the old fixed name, left over or another writer's, does
+  // not stand in the way and is not taken.
+  FILE* f = std::fopen((CfgPath() + ".tmp").c_str(), "wb");
   std::fputs("garbage", f);
   std::fclose(f);
   EXPECT_TRUE(Save());
   EXPECT_NE(ReadCfg(), old);
-  EXPECT_NE(access(temp.c_str(), F_OK), 0);
+  std::vector<std::string> left = OtherNames();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0], "settings.cfg.tmp");
+}
+
+// Every write has a name of its own, made from the writer and a count; a
+// name that is taken (a leftover of an earlier process with our id) is
+// passed over, and after a few the save gives up.
+TEST_F(SettingsFileTest, EveryWriteHasATemporaryOfItsOwn) {
+  std::vector<std::string> tried;
+  int refusals = 3;
+  SettingsFileSteps steps = Steps();
+  SettingsFileSteps posix = Steps();
+  steps.writer = 4242;
+  steps.writeNew = [&](const std::string& path, const std::string& bytes) {
+    tried.push_back(path);
+    return refusals-- <= 0 && posix.writeNew(path, bytes);
+  };
+  ASSERT_TRUE(SaveSettings(b_, dir_.c_str(), PageChecks(), "", steps));
+  ASSERT_TRUE(SaveSettings(b_, dir_.c_str(), PageChecks(), "", steps));
+  ASSERT_EQ(tried.size(), 5u);
+  for (size_t i = 0; i < tried.size(); ++i) {
+    std::string name = tried[i].substr(dir_.size() + 1);
+    unsigned long writer = 0;
+    EXPECT_TRUE(IsOwnTempName(name, &writer)) << name;
+    EXPECT_EQ(writer, 4242u);
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(tried[i], tried[j]);
+  }
+  EXPECT_TRUE(OtherNames().empty());
+
+  refusals = 100;
+  tried.clear();
+  EXPECT_FALSE(SaveSettings(b_, dir_.c_str(), PageChecks(), "", steps));
+  EXPECT_EQ(tried.size(), 8u);
+}
+
+TEST(SettingsTempName, OnlyTheOwnFormCounts) {
+  struct Case {
+    const char* name;
+    bool own;
+    unsigned long writer;
+  } cases[] = {
+      {"settings.cfg.12-1.tmp", true, 12},
+      {"settings.cfg.4294967295-77.tmp", true, 4294967295ul},
+      {"settings.cfg.4294967296-1.tmp", false, 0},
+      {"settings.cfg.tmp", false, 0},
+      {"settings.cfg.old", false, 0},
+      {"settings.cfg.-1.tmp", false, 0},
+      {"settings.cfg.12-.tmp", false, 0},
+      {"settings.cfg.12x-1.tmp", false, 0},
+      {"settings.cfg.12-1x.tmp", false, 0},
+      {"settings.cfg.12-1-3.tmp", false, 0},
+      {"settings.cfg.12-1.tmp.txt", false, 0},
+      {"other.cfg.12-1.tmp", false, 0},
+      {"", false, 0},
+  };
+  for (const Case& c : cases) {
+    unsigned long writer = 0;
+    EXPECT_EQ(IsOwnTempName(c.name, &writer), c.own) << c.name;
+    if (c.own) {
+      EXPECT_EQ(writer, c.writer) << c.name;
+    }
+  }
+  std::string path = OwnTempPath("/f", 12, 3);
+  EXPECT_EQ(path, "/f/settings.cfg.12-3.tmp");
+  EXPECT_TRUE(IsOwnTempName(path.substr(3), nullptr));
+  EXPECT_EQ(AsidePath("/f"), "/f/settings.cfg.old");
 }
 
 TEST_F(SettingsFileTest, LineEndsCrLfLfAndCrLoadAlike) {
@@ -625,3 +732,80 @@ TEST_F(SettingsFileTest, SaveBoundsAndFlattensEntries) {
 }
 
 }  // namespace
+
+namespace trv {
+namespace {
+
+// A load that could not read the file, then a read of it: each setting
+// changed since the failed load stays, the others come from the file.
+TEST_F(SettingsFileTest, ALateReadKeepsWhatChangedMeanwhile) {
+  std::vector<uint8_t> atLoadMem, fileMem;
+  SharedBlock* atLoad = NewBlock(&atLoadMem);
+  SharedBlock* file = NewBlock(&fileMem);
+  Load();  // no file: the defaults, as a failed load leaves them
+  std::memcpy(atLoad, b_, kBlockSize);
+  WriteCfg("nPixelsLeft = 7\nResizeWidth = 150\nwFavKey = 70\nwFavMod = 2\nwRecKey = 82\n"
+           "wRecMod = 3\nDisplayButtons = 0\n--- Exceptions ---\n04 fromfile\n--- Exceptions ---\n");
+  bool tray = true;
+  std::string dir;
+  LoadSettings(file, dir_.c_str(), env_, &tray, &dir);
+
+  b_->nPixelsLeft = 5;  // changed in this run
+  b_->wFavMod = 4;      // the modifiers alone: the key goes with them
+  b_->nExceptions = 1;
+  std::strcpy(b_->exceptions[0], "01 thisrun");
+  KeepChangedSettings(b_, *atLoad, *file);
+  EXPECT_EQ(b_->nPixelsLeft, 5);
+  EXPECT_EQ(b_->ResizeWidth, 150);
+  EXPECT_EQ(b_->DisplayButtons, 0u);
+  EXPECT_EQ(b_->wFavKey, atLoad->wFavKey);
+  EXPECT_EQ(b_->wFavMod, 4);
+  EXPECT_EQ(b_->wRecKey, 82);
+  EXPECT_EQ(b_->wRecMod, 3);
+  ASSERT_EQ(b_->nExceptions, 1);
+  EXPECT_STREQ(b_->exceptions[0], "01 thisrun");
+
+  // Nothing changed: the block becomes what the file says.
+  std::memcpy(b_, atLoad, kBlockSize);
+  KeepChangedSettings(b_, *atLoad, *file);
+  EXPECT_EQ(b_->nPixelsLeft, 7);
+  ASSERT_EQ(b_->nExceptions, 1);
+  EXPECT_STREQ(b_->exceptions[0], "04 fromfile");
+}
+
+TEST(KeepChangedRecent, FoldersOfThisRunComeFirstThenTheFilesEachOnce) {
+  auto part = [](int maxRecent, std::vector<const char*> dirs) {
+    RecentPart p;
+    p.nMaxRecent = int16_t(maxRecent);
+    p.nRecent = int16_t(dirs.size());
+    for (size_t i = 0; i < dirs.size(); ++i) std::strcpy(p.recentDirs[i], dirs[i]);
+    return p;
+  };
+  struct Case {
+    const char* what;
+    RecentPart live, atLoad, file;
+    int maxRecent;
+    std::vector<const char*> expected;
+  } cases[] = {
+      {"nothing used: the file's list", part(8, {}), part(8, {}), part(5, {"C:\\a\\", "C:\\b\\"}), 5,
+       {"C:\\a\\", "C:\\b\\"}},
+      {"used in this run, first", part(8, {"C:\\new\\", "c:\\A\\"}), part(8, {}),
+       part(5, {"C:\\a\\", "C:\\b\\"}), 5, {"C:\\new\\", "c:\\A\\", "C:\\b\\"}},
+      {"the file's maximum cuts", part(8, {"C:\\new\\"}), part(8, {}),
+       part(2, {"C:\\a\\", "C:\\b\\"}), 2, {"C:\\new\\", "C:\\a\\"}},
+      {"a maximum changed in this run stays", part(1, {"C:\\new\\"}), part(8, {}),
+       part(5, {"C:\\a\\"}), 1, {"C:\\new\\"}},
+      {"what the failed load left is not new", part(8, {"C:\\old\\", "C:\\new\\"}),
+       part(8, {"C:\\old\\"}), part(5, {"C:\\a\\"}), 5, {"C:\\new\\", "C:\\a\\"}},
+  };
+  for (Case& c : cases) {
+    KeepChangedRecent(&c.live, c.atLoad, c.file);
+    EXPECT_EQ(c.live.nMaxRecent, c.maxRecent) << c.what;
+    ASSERT_EQ(c.live.nRecent, int(c.expected.size())) << c.what;
+    for (size_t i = 0; i < c.expected.size(); ++i)
+      EXPECT_STREQ(c.live.recentDirs[i], c.expected[i]) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace trv

@@ -67,10 +67,10 @@ WTEST(ControlSettings, OwnSavesCauseNoReload) {
 }
 
 // A settings.cfg that another program held while it was loaded keeps the
-// user's settings: nothing is saved over it until a load succeeds, which is
-// tried again whenever the window is shown. (The load at start-up is the
-// same; there the defaults would also install the hooks, which this test
-// process does not take.)
+// user's settings: nothing is saved over it until a load succeeds. Showing
+// the window tries again at once. (The load at start-up is the same; there
+// the defaults would also install the hooks, which this test process does
+// not take.)
 WTEST(ControlSettings, AFileThatCouldNotBeReadIsNeverSavedOver) {
   ControlWindow w([](ControlWindow& c) { c.cfg.MakeFile("settings.cfg", Settings(7)); });
   std::string cfg = w.cfg.Path("settings.cfg");
@@ -82,17 +82,16 @@ WTEST(ControlSettings, AFileThatCouldNotBeReadIsNeverSavedOver) {
   WCHECK(w.dlg.SettingsUnreadable());
   WCHECK_EQ(w.block->nPixelsLeft, 2);  // the defaults stand in
 
-  // Let go; hiding, the end of the session and the program's end do not save.
-  holder.Release();
+  // Still held: hiding, the end of the session and the program's end do not save.
   Hide(w);
   SendMessageA(w.dlg.hwnd(), WM_QUERYENDSESSION, 0, 0);
   WCHECK(!w.dlg.SaveSettings());
+  holder.Release();
   WCHECK_STR(wtest::ReadWhole(cfg), Settings(7));
-  WCHECK(!wtest::Exists(cfg + ".tmp"));
+  holder.Hold(cfg);
 
   // Still held when the window shows: the status line says so, what was set
   // meanwhile stays, nothing is saved.
-  holder.Hold(cfg);
   w.block->nPixelsLeft = 5;
   Show(w);
   WCHECK(w.dlg.SettingsUnreadable());
@@ -101,18 +100,57 @@ WTEST(ControlSettings, AFileThatCouldNotBeReadIsNeverSavedOver) {
   PumpFor(0);
   WCHECK_STR(w.Status(), S(IDS_SETTINGS_UNREADABLE));
   WCHECK_EQ(w.block->nPixelsLeft, 5);
-  holder.Release();
   Hide(w);
+  holder.Release();
   WCHECK_STR(wtest::ReadWhole(cfg), Settings(7));
 
-  // Readable at the next show: loaded, and saved from then on.
+  // Readable at the next show: loaded, what was set meanwhile kept, and
+  // saved from then on.
   Show(w);
   WCHECK(!w.dlg.SettingsUnreadable());
-  WCHECK_EQ(w.block->nPixelsLeft, 7);
+  WCHECK_EQ(w.block->nPixelsLeft, 5);
+  WCHECK_EQ(w.block->nMaxRecent, 7);
   WCHECK_STR(w.Status(), S(IDS_SETTINGS_READ_LATE));
   w.block->nPixelsLeft = 9;
   Hide(w);
   WCHECK(wtest::ReadWhole(cfg).find("\r\nnPixelsLeft = 9\r\n") != std::string::npos);
+}
+
+// A run that started with settings.cfg held reads it once it is free,
+// without its window being shown: what was changed in this run stays, the
+// rest comes from the file, and saves write from then on.
+WTEST(ControlSettings, AFileHeldAtTheLoadIsReadOnceFree) {
+  ControlWindow w([](ControlWindow& c) {
+    c.cfg.MakeFile("settings.cfg", Settings(7) + "ResizeWidth = 150\r\n--- Recent ---\r\n"
+                                   "C:\\from the file\\\r\n--- Recent ---\r\n");
+  });
+  std::string cfg = w.cfg.Path("settings.cfg");
+  Holder holder;
+  holder.Hold(cfg);
+  w.dlg.LoadSettings();
+  WCHECK(w.dlg.SettingsUnreadable());
+  // Changed in this run while the file is held: a setting, a recent folder.
+  w.block->nPixelsLeft = 5;
+  w.block->nRecent = 1;
+  lstrcpyA(w.block->recentDirs[0], "C:\\this run\\");
+  PumpFor(2500);
+  WCHECK(w.dlg.SettingsUnreadable());
+  holder.Release();
+
+  WCHECK(PumpUntil([&] { return !w.dlg.SettingsUnreadable(); }, 10000));
+  WCHECK(!IsWindowVisible(w.dlg.hwnd()));
+  WCHECK_EQ(w.block->nPixelsLeft, 5);
+  WCHECK_EQ(w.block->nMaxRecent, 7);
+  WCHECK_EQ(w.block->ResizeWidth, 150);
+  WCHECK_EQ(w.block->DisplayButtons, 0u);
+  WCHECK_EQ(w.block->nRecent, 2);
+  WCHECK_STR(w.block->recentDirs[0], "C:\\this run\\");
+  WCHECK_STR(w.block->recentDirs[1], "C:\\from the file\\");
+  WCHECK(w.dlg.SaveSettings());
+  std::string text = wtest::ReadWhole(cfg);
+  WCHECK(text.find("\r\nnPixelsLeft = 5\r\n") != std::string::npos);
+  WCHECK(text.find("\r\nResizeWidth = 150\r\n") != std::string::npos);
+  WCHECK(text.find("C:\\this run\\\r\nC:\\from the file\\\r\n") != std::string::npos);
 }
 
 // A save that fails says so in the status line instead of passing for done.

@@ -2,9 +2,11 @@
 // and binary reads that the native tests cannot see.
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "CrashCut.h"
 #include "IconFile.h"
 #include "MutexMHeld.h"
 #include "ScratchFolder.h"
@@ -23,6 +25,28 @@ std::vector<unsigned char> NewBlock() {
   return mem;
 }
 
+// Nothing but settings.cfg in the folder: no temporary, nothing set aside.
+bool OnlyTheSettingsFile(const wtest::ScratchFolder& dir) {
+  WIN32_FIND_DATAA fd;
+  HANDLE find = FindFirstFileA(dir.Path("*").c_str(), &fd);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  bool only = true;
+  do {
+    std::string name = fd.cFileName;
+    if (name != "." && name != ".." && name != "settings.cfg") {
+      std::printf("  left in the folder: %s\n", name.c_str());
+      only = false;
+    }
+  } while (FindNextFileA(find, &fd));
+  FindClose(find);
+  return only;
+}
+
+BOOL WINAPI RefusingMoveFileEx(LPCSTR, LPCSTR, DWORD) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+
 }  // namespace
 
 WTEST(SettingsFile, SaveReplacesTheOldFileWithCrLfLines) {
@@ -34,13 +58,12 @@ WTEST(SettingsFile, SaveReplacesTheOldFileWithCrLfLines) {
   b->nRecent = 1;
   lstrcpyA(b->recentDirs[0], "C:\\Windows\\");
   WCHECK(trv::SaveSettings(b, dir.Root().c_str(), trv::PageChecks(), "C:\\",
-                           ReplaceSettingsFile));
+                           SettingsFileSteps()));
 
   std::string text = ReadWhole(cfg);
   WCHECK(text.compare(0, 17, "nMaxRecent = 5\r\nn") == 0);
   WCHECK(text.find("--- Recent ---\r\nC:\\Windows\\\r\n--- Recent ---\r\n") != std::string::npos);
-  WCHECK(!Exists(cfg + ".tmp"));
-  WCHECK(!Exists(cfg + ".old"));
+  WCHECK(OnlyTheSettingsFile(dir));
   WCHECK(trv::IsConfigFolder(dir.Root().c_str()));
 
   std::vector<unsigned char> mem2 = NewBlock();
@@ -58,12 +81,12 @@ WTEST(SettingsFile, SaveReplacesTheOldFileWithCrLfLines) {
 WTEST(SettingsFile, FailedSaveKeepsTheOldFile) {
   wtest::ScratchFolder dir("trv-cfg");
   std::string cfg = dir.MakeFile("settings.cfg", "nMaxRecent = 3\r\n");
-  dir.MakeFolder("settings.cfg.tmp");
   std::vector<unsigned char> mem = NewBlock();
   WCHECK(!trv::SaveSettings(reinterpret_cast<trv::SharedBlock*>(mem.data()), dir.Root().c_str(),
-                            trv::PageChecks(), "", ReplaceSettingsFile));
+                            trv::PageChecks(), "", SettingsFileSteps(RefusingMoveFileEx)));
   std::string text = ReadWhole(cfg);
   WCHECK_STR(text.c_str(), "nMaxRecent = 3\r\n");
+  WCHECK(OnlyTheSettingsFile(dir));
 }
 
 // The file's recent list goes into the block under mutex M. Held by a host
@@ -110,4 +133,96 @@ WTEST(IconFile, ImagesAreReadAsRawBytes) {
   std::vector<unsigned char> area(trv::kImageAreaSize, 0xcc);
   WCHECK_EQ(trv::ReadIconFile(path.c_str(), area.data(), area.size()), 6 + 14 + sizeof(image));
   WCHECK(memcmp(&area[20], image, sizeof(image)) == 0);
+}
+
+namespace {
+
+// Settings that differ from the defaults and from each other in every part:
+// keys, page checks, the current folder, the recent list and the exceptions.
+struct SettingsState {
+  std::vector<unsigned char> mem = NewBlock();
+  trv::PageChecks checks;
+  std::string currentDir;
+  trv::SharedBlock* Block() { return reinterpret_cast<trv::SharedBlock*>(mem.data()); }
+  std::string Text() { return trv::SettingsText(Block(), checks, currentDir); }
+};
+
+void Fill(SettingsState* s, int n, const char* name) {
+  trv::SharedBlock* b = s->Block();
+  b->nPixelsLeft = 10 + n;
+  b->nMaxRecent = int16_t(3 + n);
+  b->DisplayButtons = 0x100u + n;
+  b->ResizeWidth = int16_t(140 + n);
+  b->wFavKey = uint16_t(0x41 + n);
+  b->RecentSort = uint8_t(n & 1);
+  b->nRecent = 2;
+  lstrcpyA(b->recentDirs[0], (std::string("C:\\") + name + "\\").c_str());
+  lstrcpyA(b->recentDirs[1], "C:\\both\\");
+  b->nExceptions = 1;
+  lstrcpyA(b->exceptions[0], (std::string("04 ") + name).c_str());
+  s->checks.trayIcon = (n & 1) != 0;
+  s->checks.recentSort = b->RecentSort != 0;
+  s->checks.sysTopmost = (n & 2) != 0;
+  s->currentDir = std::string("C:\\") + name;
+}
+
+// What the next start reads: the load with its recovery, as a save's text.
+std::string NextStartReads(const std::string& folder, trv::SettingsLoad* result) {
+  SettingsState loaded;
+  bool tray = false;
+  *result = LoadSettingsFrom(loaded.Block(), folder, &tray, &loaded.currentDir);
+  const trv::SharedBlock* b = loaded.Block();
+  loaded.checks.trayIcon = tray;
+  loaded.checks.recentPath = b->RecentPath != 0;
+  loaded.checks.recentSort = b->RecentSort != 0;
+  loaded.checks.recentFromWin = b->RecentFromWin != 0;
+  loaded.checks.sysTopmost = b->SysTopmost != 0;
+  loaded.checks.sysRollup = b->SysRollup != 0;
+  return loaded.Text();
+}
+
+}  // namespace
+
+// A save stopped after each of its steps on disk, with MoveFileExA and
+// without it (Windows 9x: aside, in, the old one goes): the next start reads
+// the old settings or the new ones, whole, and finds nothing of the save
+// left over.
+WTEST(SettingsFile, ASaveCutAfterAnyStepLeavesTheOldSettingsOrTheNew) {
+  struct {
+    const char* what;
+    trv::gate::MoveFileExAFn moveFileEx;
+    int steps;
+  } systems[] = {{"with MoveFileExA", trv::gate::SystemMoveFileEx(), 3},
+                 {"without MoveFileExA", nullptr, 5}};
+  SettingsState before, after;
+  Fill(&before, 1, "before");
+  Fill(&after, 2, "after");
+  WCHECK(before.Text() != after.Text());
+  for (const auto& system : systems) {
+    std::printf("  %s\n", system.what);
+    std::unique_ptr<wtest::ScratchFolder> dir;
+    std::string cfg;
+    auto setup = [&] {
+      dir.reset(new wtest::ScratchFolder("trv-cut"));
+      cfg = dir->Path("settings.cfg");
+      WCHECK(trv::SaveSettings(before.Block(), dir->Root().c_str(), before.checks,
+                               before.currentDir, SettingsFileSteps()));
+    };
+    auto operation = [&] {
+      WCHECK(trv::SaveSettings(after.Block(), dir->Root().c_str(), after.checks, after.currentDir,
+                               SettingsFileSteps(system.moveFileEx)));
+    };
+    auto check = [&](const wtest::CutRun& run) {
+      // The new settings count from the step that gives settings.cfg its new content.
+      bool newIn = run.cutAfter == 0;
+      for (const std::string& step : run.steps)
+        newIn = newIn || step == "replace " + cfg || step == "rename " + cfg;
+      trv::SettingsLoad result;
+      std::string read = NextStartReads(dir->Root(), &result);
+      WCHECK(result == trv::SettingsLoad::kRead);
+      WCHECK_STR(read, newIn ? after.Text() : before.Text());
+      WCHECK(OnlyTheSettingsFile(*dir));
+    };
+    WCHECK_EQ(wtest::CutAfterEveryStep(setup, operation, check), system.steps);
+  }
 }

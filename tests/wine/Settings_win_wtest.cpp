@@ -108,7 +108,19 @@ struct SaveFixture {
   }
   bool Save() { return SaveSettingsTo(block.get(), dir.Root(), trv::PageChecks(), "", false); }
   std::string Content() const { return wtest::ReadWhole(cfg); }
-  bool LeftOver() const { return wtest::Exists(cfg + ".tmp") || wtest::Exists(cfg + ".old"); }
+  // Anything beside settings.cfg: a temporary, a file set aside.
+  bool LeftOver() const {
+    WIN32_FIND_DATAA fd;
+    HANDLE find = FindFirstFileA(dir.Path("*").c_str(), &fd);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    bool left = false;
+    do {
+      std::string name = fd.cFileName;
+      left = left || (name != "." && name != ".." && name != "settings.cfg");
+    } while (FindNextFileA(find, &fd));
+    FindClose(find);
+    return left;
+  }
 };
 
 // What another program holding settings.cfg open does to it.
@@ -162,23 +174,23 @@ WTEST(SettingsWin, AReadOnlyOrLockedFileIsLeftAsItIs) {
 WTEST(SettingsWin, RenamingOnlyWhereMoveFileExIsMissing) {
   struct {
     const char* what;
-    MoveFileExAFn moveFileEx;
+    trv::gate::MoveFileExAFn moveFileEx;
     DWORD error;
     bool replaced;
   } cases[] = {
-      {"the system's MoveFileExA", SystemMoveFileEx(), 0, true},
+      {"the system's MoveFileExA", trv::gate::SystemMoveFileEx(), 0, true},
       {"no MoveFileExA", nullptr, 0, true},
       {"MoveFileExA not implemented", FailingMoveFileEx, ERROR_CALL_NOT_IMPLEMENTED, true},
       {"MoveFileExA refuses", FailingMoveFileEx, ERROR_ACCESS_DENIED, false},
       {"MoveFileExA finds the file in use", FailingMoveFileEx, ERROR_SHARING_VIOLATION, false},
   };
-  WCHECK(SystemMoveFileEx() != nullptr);
+  WCHECK(trv::gate::SystemMoveFileEx() != nullptr);
   for (const auto& c : cases) {
     std::printf("  case: %s\n", c.what);
     SaveFixture f;
     std::string temp = f.dir.MakeFile("settings.cfg.tmp", "new");
     g_fakeMoveError = c.error;
-    WCHECK_EQ(ReplaceWithFinishedFile(temp, f.cfg, c.moveFileEx), c.replaced);
+    WCHECK_EQ(ReplaceWithFinishedFile(temp, f.cfg, f.cfg + ".old", c.moveFileEx), c.replaced);
     WCHECK_STR(f.Content().c_str(), c.replaced ? "new" : "nPixelsLeft = 4\r\n");
     WCHECK(!wtest::Exists(f.cfg + ".old"));
     WCHECK_EQ(wtest::Exists(temp), !c.replaced);
@@ -189,7 +201,7 @@ WTEST(SettingsWin, RenamingOnlyWhereMoveFileExIsMissing) {
     SaveFixture f;
     std::string temp = f.dir.MakeFile("settings.cfg.tmp", "new");
     SetFileAttributesA(f.cfg.c_str(), FILE_ATTRIBUTE_READONLY);
-    WCHECK(!ReplaceWithFinishedFile(temp, f.cfg, nullptr));
+    WCHECK(!ReplaceWithFinishedFile(temp, f.cfg, f.cfg + ".old", nullptr));
     SetFileAttributesA(f.cfg.c_str(), FILE_ATTRIBUTE_NORMAL);
     WCHECK_STR(f.Content().c_str(), "nPixelsLeft = 4\r\n");
     WCHECK(!wtest::Exists(f.cfg + ".old"));
@@ -198,7 +210,7 @@ WTEST(SettingsWin, RenamingOnlyWhereMoveFileExIsMissing) {
     SaveFixture f;
     std::string temp = f.dir.MakeFile("settings.cfg.tmp", "new");
     Holder holder(f.cfg, 0);
-    WCHECK(!ReplaceWithFinishedFile(temp, f.cfg, nullptr));
+    WCHECK(!ReplaceWithFinishedFile(temp, f.cfg, f.cfg + ".old", nullptr));
     holder.Close();
     WCHECK_STR(f.Content().c_str(), "nPixelsLeft = 4\r\n");
     WCHECK(!wtest::Exists(f.cfg + ".old"));
@@ -208,7 +220,96 @@ WTEST(SettingsWin, RenamingOnlyWhereMoveFileExIsMissing) {
     SaveFixture f;
     DeleteFileA(f.cfg.c_str());
     std::string temp = f.dir.MakeFile("settings.cfg.tmp", "new");
-    WCHECK(ReplaceWithFinishedFile(temp, f.cfg, nullptr));
+    WCHECK(ReplaceWithFinishedFile(temp, f.cfg, f.cfg + ".old", nullptr));
     WCHECK_STR(f.Content().c_str(), "new");
   }
+}
+
+// Another writer's temporary, under the name every save once used, is none
+// of ours: a save neither writes into it nor moves it in, held open or not.
+WTEST(SettingsWin, ASecondWritersTemporaryIsLeftAlone) {
+  for (bool held : {true, false}) {
+    std::printf("  the other writer's file %s\n", held ? "held open" : "closed");
+    SaveFixture f;
+    std::string other = f.dir.MakeFile("settings.cfg.tmp", "the other writer's");
+    HANDLE h = held ? CreateFileA(other.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                                  nullptr)
+                    : INVALID_HANDLE_VALUE;
+    WCHECK(!held || h != INVALID_HANDLE_VALUE);
+    WCHECK(f.Save());
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    WCHECK(f.Content().find("nPixelsLeft = 77\r\n") != std::string::npos);
+    WCHECK_STR(wtest::ReadWhole(other).c_str(), "the other writer's");
+  }
+}
+
+// A save without MoveFileExA that stopped between its two renames left the
+// old settings aside only: the next load reads them and puts them back.
+WTEST(SettingsWin, TheLoadTakesBackTheFileSetAside) {
+  SaveFixture f;
+  WCHECK(MoveFileA(f.cfg.c_str(), (f.cfg + ".old").c_str()));
+  std::unique_ptr<trv::SharedBlock> b(new trv::SharedBlock());
+  trv::InitNewBlock(b.get());
+  bool tray = true;
+  std::string currentDir;
+  WCHECK(LoadSettingsFrom(b.get(), f.dir.Root(), &tray, &currentDir) == trv::SettingsLoad::kRead);
+  WCHECK_EQ(b->nPixelsLeft, 4);
+  WCHECK_STR(f.Content().c_str(), "nPixelsLeft = 4\r\n");
+  WCHECK(!wtest::Exists(f.cfg + ".old"));
+
+  // Where settings.cfg is there, it came in before the old one could go:
+  // the old one is not read, and goes now.
+  f.dir.MakeFile("settings.cfg.old", "nPixelsLeft = 9\r\n");
+  WCHECK(LoadSettingsFrom(b.get(), f.dir.Root(), &tray, &currentDir) == trv::SettingsLoad::kRead);
+  WCHECK_EQ(b->nPixelsLeft, 4);
+  WCHECK(!f.LeftOver());
+}
+
+namespace {
+
+// A process id that names no running process.
+DWORD GoneProcessId() {
+  for (DWORD pid = 0x7ffffff0;; pid -= 4) {
+    HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (!h && GetLastError() == ERROR_INVALID_PARAMETER) return pid;
+    if (h) CloseHandle(h);
+  }
+}
+
+std::string TempName(DWORD pid, int n) {
+  return "settings.cfg." + std::to_string(pid) + "-" + std::to_string(n) + ".tmp";
+}
+
+}  // namespace
+
+// The temporaries of a save that never finished (this process's, or a
+// process that is gone) go at the next load; anything else stays: another
+// writer's that is still running, names of other forms, the old fixed name.
+WTEST(SettingsWin, TheLoadClearsOnlyOurOwnLeftovers) {
+  SaveFixture f;
+  std::string gone[] = {f.dir.MakeFile(TempName(GetCurrentProcessId(), 7), "half"),
+                        f.dir.MakeFile(TempName(GoneProcessId(), 1), "")};
+  PROCESS_INFORMATION other = {};
+  STARTUPINFOA si = {sizeof si};
+  char command[] = "cmd.exe /c pause";
+  WCHECK(CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                        nullptr, &si, &other));
+  std::string kept[] = {f.dir.MakeFile(TempName(other.dwProcessId, 1), "running"),
+                        f.dir.MakeFile("settings.cfg.tmp", "old name"),
+                        f.dir.MakeFile("settings.cfg.12x-1.tmp", "not ours"),
+                        f.dir.MakeFile("settings.cfg.12-1.tmp.txt", "not ours"),
+                        f.dir.MakeFile("settings.cfg.-1.tmp", "not ours"),
+                        f.dir.MakeFile("notes.txt", "the user's")};
+  std::unique_ptr<trv::SharedBlock> b(new trv::SharedBlock());
+  trv::InitNewBlock(b.get());
+  bool tray = true;
+  std::string currentDir;
+  WCHECK(LoadSettingsFrom(b.get(), f.dir.Root(), &tray, &currentDir) == trv::SettingsLoad::kRead);
+  TerminateProcess(other.hProcess, 0);
+  WaitForSingleObject(other.hProcess, 5000);
+  CloseHandle(other.hProcess);
+  CloseHandle(other.hThread);
+  for (const std::string& path : gone) WCHECK(!wtest::Exists(path));
+  for (const std::string& path : kept) WCHECK(wtest::Exists(path));
+  WCHECK_STR(f.Content().c_str(), "nPixelsLeft = 4\r\n");
 }

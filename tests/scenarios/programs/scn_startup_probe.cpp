@@ -8,6 +8,7 @@
 //   set-cfgdir <folder>
 //   check-first-start             block, icons, settings of a first start
 //   expect-pixels <n>             a live control program whose block holds nPixelsLeft n
+//   await-pixels <n>              the same, polled for a while
 //   set-pixels <n>
 //   show-tab <n> | hide           WM_COMMAND 1014 lParam n | the hide button
 //   expect-shown <tab> | expect-hidden
@@ -219,6 +220,20 @@ int ExpectPixels(int n) {
   return 0;
 }
 
+// The control program reads a settings file late on its own: poll for it.
+int AwaitPixels(int n) {
+  std::unique_ptr<trv::SharedBlock> b;
+  if (!WaitForControl(&b)) return scn::Fail("no control program came up");
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (!WaitForControl(&b)) return scn::Fail("the control program went");
+    if (b->nPixelsLeft == n) return 0;
+    if (GetTickCount() - start > scn::Scaled(15000))
+      return scn::Fail("nPixelsLeft is %d, expected %d", b->nPixelsLeft, n);
+    Sleep(scn::kPollMs);
+  }
+}
+
 int SendToControl(UINT msg, WPARAM wParam, LPARAM lParam) {
   std::unique_ptr<trv::SharedBlock> b;
   HWND hwnd = WaitForControl(&b);
@@ -395,6 +410,7 @@ int main(int argc, char** argv) {
   if (cmd == "message-naming") return MessageNaming(argc - 2, argv + 2);
   if (cmd == "check-first-start") return CheckFirstStart();
   if (cmd == "expect-pixels") return ExpectPixels(std::atoi(arg));
+  if (cmd == "await-pixels") return AwaitPixels(std::atoi(arg));
   if (cmd == "set-pixels") {
     int n = std::atoi(arg);
     return scn::EditSharedBlock([n](trv::SharedBlock* b) { b->nPixelsLeft = n; }) ? 0 : scn::Fail("no block");
