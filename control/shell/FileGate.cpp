@@ -164,10 +164,18 @@ bool WriteNewFile(const std::string& path, const std::string& bytes) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
+  // A test's stop after "create" leaves the file closed, as an ended process would.
+  struct Closer {
+    HANDLE h;
+    ~Closer() {
+      if (h) CloseHandle(h);
+    }
+  } closer{h};
   Done(true, "create", path);
   DWORD written = 0;
   bool ok = WriteFile(h, bytes.data(), DWORD(bytes.size()), &written, nullptr) &&
             written == bytes.size();
+  closer.h = nullptr;
   ok = CloseHandle(h) && ok;
   if (!ok) {
     DeleteOwnFile(path);
