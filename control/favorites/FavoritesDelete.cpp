@@ -1,24 +1,31 @@
 // Deleting favourites: what the user deletes, and what a reload cleans up.
 #include "FavoritesStore.h"
 
+#include "FileGate.h"
 #include "MenuRegion.h"
 #include "StoreFiles.h"
 
 namespace trv {
 using namespace storefs;
 
-bool FavoritesStore::HasRecycleBin() const { return RecycleBinTakes((root_ + "\\").c_str()) != 0; }
-
-bool FavoritesStore::Delete(const std::string& path, const std::string& label) {
-  if (RecycleBinTakes(path.c_str()))
-    return RecycleOrMove(path.c_str(), nullptr) ? true : Fail(StoreError::kFileOperation);
-  if (!ConfirmPermanentDelete(label)) return Fail(StoreError::kNoRecycleBin);
-  return DeleteForGood(path.c_str()) ? true : Fail(StoreError::kFileOperation);
+bool FavoritesStore::HasRecycleBin() const {
+  return gate::RecycleBinKeeps(root_ + "\\") == gate::BinAnswer::kKeeps;
 }
 
+bool FavoritesStore::Delete(const std::string& path, const std::string& label) {
+  bool askedForGood = false;
+  gate::Removal removal = gate::RemoveAsked(path, [&] {
+    askedForGood = true;
+    return ConfirmPermanentDelete(label);
+  });
+  lastDeleteRecycled_ = removal == gate::Removal::kRemoved && !askedForGood;
+  if (removal == gate::Removal::kKept) return Fail(StoreError::kNoRecycleBin);
+  return removal == gate::Removal::kRemoved ? true : Fail(StoreError::kFileOperation);
+}
+
+// Where the Recycle Bin would not keep it, it stays: no one asked for it to go.
 bool FavoritesStore::CleanUp(const std::string& path) {
-  if (!RecycleBinTakes(path.c_str())) return true;
-  return RecycleOrMove(path.c_str(), nullptr) != 0;
+  return gate::RemoveUnasked(path) != gate::Removal::kFailed;
 }
 
 bool FavoritesStore::DeleteItem(HTREEITEM item) {
@@ -37,17 +44,26 @@ bool FavoritesStore::DeleteItem(HTREEITEM item) {
 bool FavoritesStore::DeleteAll(bool permanentAgreed) {
   lastError_ = StoreError::kNone;
   WatchPause pause(*this);
-  bool recycle = HasRecycleBin();
-  if (!recycle && !permanentAgreed) return Fail(StoreError::kNoRecycleBin);
-  // A pattern that matches nothing fails harmlessly; the reload shows what is left.
-  for (const char* pattern : {"\\*.QZ*", "\\*.lnk"}) {
-    std::string path = root_ + pattern;
-    if (recycle)
-      RecycleOrMove(path.c_str(), nullptr);
-    else
-      DeleteForGood(path.c_str());
+  if (!permanentAgreed && !HasRecycleBin()) return Fail(StoreError::kNoRecycleBin);
+  bool ok = true;
+  for (const DirEntry& e : ListFolder(root_)) {
+    if (!MatchesNumberedPattern(e.name) && !ParseShortcutName(e.name, nullptr)) continue;
+    // One the Recycle Bin would not keep goes only when the caller's question said so.
+    switch (gate::RemoveAsked(root_ + "\\" + e.name, [&] { return permanentAgreed; })) {
+      case gate::Removal::kRemoved:
+        break;
+      case gate::Removal::kKept:
+        ok = Fail(StoreError::kNoRecycleBin);
+        break;
+      case gate::Removal::kFailed:
+        ok = Fail(StoreError::kFileOperation);
+        break;
+    }
   }
-  return Refresh(nullptr, nullptr, 0);
+  StoreError error = lastError_;
+  bool loaded = Refresh(nullptr, nullptr, 0);  // shows what is left
+  if (!ok) return Fail(error);
+  return loaded;
 }
 
 bool FavoritesStore::RemoveByName(const std::string& label, const std::string& folder) {

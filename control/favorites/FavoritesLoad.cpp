@@ -3,6 +3,7 @@
 // into the tree.
 #include "FavoritesStore.h"
 
+#include "FileGate.h"
 #include "Shortcuts.h"
 #include "StoreFiles.h"
 
@@ -29,8 +30,8 @@ bool FavoritesStore::Refresh(HTREEITEM parent, const char* folder, int linkMode)
 
 bool FavoritesStore::RefreshLevel(HTREEITEM parent, const std::string& dir, int linkMode) {
   FavTree t(tree_);
-  bool ok = true;
-  RecoverInterruptedEdits(dir);
+  bool ok = RecoverInterruptedRenumbers(dir);
+  ok = RecoverInterruptedEdits(dir) && ok;
   for (const DirEntry& e : ListFolder(dir))
     if (e.isFolder && IsUnnumberedFolder(e.name)) ok = NumberFolder(dir, e.name) && ok;
 
@@ -49,23 +50,56 @@ bool FavoritesStore::RefreshLevel(HTREEITEM parent, const std::string& dir, int 
   return ok;
 }
 
-// A backup whose file is missing is an edit that did not finish: it goes
-// back. One whose file is there, and a temporary file, are what a finished or
-// failed edit left behind.
-void FavoritesStore::RecoverInterruptedEdits(const std::string& dir) {
-  for (const DirEntry& e : ListFolder(dir)) {
-    if (e.isFolder) continue;
+// An edit's temporary goes only after it took the place of the old file
+// (ReplaceFile): a backup with its temporary beside it is an edit that did
+// not finish and goes back; one without is what a finished edit left, and
+// is discarded; a temporary alone is an edit that never began, and goes
+// where the Recycle Bin keeps it (it is cleaned up, as a file no user asked
+// to remove).
+bool FavoritesStore::RecoverInterruptedEdits(const std::string& dir) {
+  bool ok = true;
+  std::vector<DirEntry> entries = ListFolder(dir);
+  for (const DirEntry& e : entries) {
     std::string path = dir + "\\" + e.name, kept;
-    if (ParseEditBackupName(e.name, &kept)) {
-      std::string original = dir + "\\" + kept;
-      if (!Exists(original))
-        MoveFileA(path.c_str(), original.c_str());
-      else
-        CleanUp(path);
-    } else if (IsEditTempName(e.name)) {
-      CleanUp(path);
+    if (e.isFolder || !ParseEditBackupName(e.name, &kept)) continue;
+    std::string original = dir + "\\" + kept;
+    std::string temp = dir + "\\" + e.name.substr(kept.size() + 1) + ".new";
+    if (!IsEditTempName(temp.substr(dir.size() + 1)) || !Exists(temp)) {
+      ok = DiscardBackup(path, false, false) && ok;
+    } else if (!Exists(original)) {
+      ok = gate::Rename(path, original) && ok;
+    } else {
+      ok = CleanUp(path) && ok;  // a file of that name came meanwhile: the backup waits in the bin
     }
   }
+  // Temporaries last: a backup above needed its own to be seen.
+  for (const DirEntry& e : entries) {
+    std::string path = dir + "\\" + e.name, kept;
+    if (e.isFolder || !IsEditTempName(e.name)) continue;
+    bool backupLeft = false;
+    for (const DirEntry& b : ListFolder(dir))
+      if (ParseEditBackupName(b.name, &kept) && b.name.substr(kept.size() + 1) + ".new" == e.name)
+        backupLeft = true;
+    if (!backupLeft) ok = CleanUp(path) && ok;
+  }
+  if (!ok) lastError_ = StoreError::kFileOperation;
+  return ok;
+}
+
+// Our own backup of the user's old file, after the edit took its place. It
+// carries the user's attributes: a read-only one is made writable first, or
+// it would not go. What the new file did not keep of it goes only to the
+// Recycle Bin, or for good when the user agreed.
+bool FavoritesStore::DiscardBackup(const std::string& backup, bool keepsAll, bool agreed) {
+  DWORD attributes = GetFileAttributesA(backup.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+      !gate::Change("attributes", backup, [&] {
+        return SetFileAttributesA(backup.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) != 0;
+      }))
+    return Fail(StoreError::kFileOperation);
+  if (keepsAll) return gate::DeleteOwnFile(backup) ? true : Fail(StoreError::kFileOperation);
+  gate::Removal removal = gate::RemoveAsked(backup, [agreed] { return agreed; });
+  return removal != gate::Removal::kFailed ? true : Fail(StoreError::kFileOperation);
 }
 
 bool FavoritesStore::NumberFolder(const std::string& dir, const std::string& name) {
@@ -73,7 +107,7 @@ bool FavoritesStore::NumberFolder(const std::string& dir, const std::string& nam
   for (int attempt = 0; attempt < kFolderRenameAttempts; ++attempt) {
     std::string to = dir + "\\" + NumberedFolderName(name, attempt);
     if (!Fits(to)) return Fail(StoreError::kPathTooLong);
-    if (MoveFileA(from.c_str(), to.c_str())) return true;
+    if (gate::Rename(from, to)) return true;
     DWORD error = GetLastError();
     // Only a taken name is worth another number; no access stays no access.
     if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) break;
@@ -117,13 +151,13 @@ bool FavoritesStore::LoadShortcut(HTREEITEM parent, const std::string& dir,
   if (readable && linkMode >= 2 && TargetGone(target)) {
     // The text favourite first: the target is never lost on the way.
     std::string text = dir + "\\" + stem + NumberSuffix(number);
-    if (linkMode == 2 && (!Fits(text) || !WriteNewTextFile(text, target))) {
+    if (linkMode == 2 && (!Fits(text) || !gate::WriteNewFile(text, target))) {
       ok = Fail(StoreError::kFileOperation);
     } else if (Delete(path, DecodeItemName(stem))) {
       if (match) t.Remove(match);
       return true;
     } else {
-      if (linkMode == 2) DeleteFileA(text.c_str());  // made just now: the shortcut stays instead
+      if (linkMode == 2) gate::DeleteOwnFile(text);  // made just now: the shortcut stays instead
       if (lastError_ != StoreError::kNoRecycleBin) ok = false;
     }
   }
@@ -132,7 +166,7 @@ bool FavoritesStore::LoadShortcut(HTREEITEM parent, const std::string& dir,
   if (isNew) {
     if (!IsCanonicalStem(stem)) {
       std::string canonical = dir + "\\" + EncodeItemName(DecodeItemName(stem)) + ".lnk";
-      if (Fits(canonical) && MoveFileA(path.c_str(), canonical.c_str()))
+      if (Fits(canonical) && gate::Rename(path, canonical))
         stem = EncodeItemName(DecodeItemName(stem));
     }
     match = t.Insert(parent, TVI_LAST, FavItem{DecodeItemName(stem), FAV_FILE, number});
@@ -173,7 +207,7 @@ bool FavoritesStore::LoadNumbered(HTREEITEM parent, const std::string& dir,
     if (!IsCanonicalStem(stem)) {
       std::string canonicalName = EncodeItemName(DecodeItemName(stem)) + NumberSuffix(number);
       std::string canonical = dir + "\\" + canonicalName;
-      if (Fits(canonical) && MoveFileA(path.c_str(), canonical.c_str())) {
+      if (Fits(canonical) && gate::Rename(path, canonical)) {
         stem = EncodeItemName(DecodeItemName(stem));
         path = canonical;
       }

@@ -10,10 +10,11 @@
 // ConfirmPermanentDelete and ReportLostCharacters.
 //
 // Deleting: what the user deletes goes to the Recycle Bin; where the Recycle
-// Bin cannot take it (a network share, a removable drive) the user is asked
-// first, and the file is deleted for good only on yes. What the store
-// removes on its own (a reload's clean-up) goes only where the Recycle Bin
-// takes it, and stays as it is elsewhere.
+// Bin would not keep it (a network share, a removable drive, a bin that is
+// off or too small) the user is asked first, and the file is deleted for
+// good only on yes. What the store removes on its own (a reload's clean-up)
+// goes only where the Recycle Bin keeps it, and stays as it is elsewhere.
+// Every change on disk is a step of the file gate (FileGate.h).
 // Operations run on the UI thread; COM must be initialised there (shortcuts
 // are shell-link objects).
 //
@@ -65,7 +66,8 @@ class FavoritesStore {
   HANDLE menuMutex() const { return menuMutex_; }
 
   StoreError lastError() const { return lastError_; }
-  // Whether the Recycle Bin takes what is deleted from the root.
+  // Whether the Recycle Bin keeps what is deleted from the root (the drive's
+  // bin is on and large enough for all of it).
   bool HasRecycleBin() const;
 
   // Full path of item's file or folder, and the folder that holds it (with
@@ -114,9 +116,12 @@ class FavoritesStore {
   // refused as by CreateFavorite. The old file is kept aside until the new
   // one is in place.
   bool EditItem(HTREEITEM item, const std::string& newName, const std::string& newTarget);
-  // To the Recycle Bin (asking first where there is none); a submenu with
-  // everything in it.
+  // To the Recycle Bin where it will keep it (asking first elsewhere); a
+  // submenu with everything in it.
   bool DeleteItem(HTREEITEM item);
+  // Whether the last DeleteItem that succeeded went to the Recycle Bin (else
+  // it was deleted for good on the user's yes).
+  bool LastDeleteRecycled() const { return lastDeleteRecycled_; }
   // Every top-level favourite to the Recycle Bin (settings.cfg stays), then a
   // reload. Where the root has no Recycle Bin nothing is deleted unless
   // `permanentAgreed` (the caller asked the user with a text that says so).
@@ -178,20 +183,25 @@ class FavoritesStore {
   // The compile into *block_, when set; a missed mutex R retries it later.
   void CompileIntoSharedBlock(DWORD mutexWaitMs);
   bool RefreshLevel(HTREEITEM parent, const std::string& dir, int linkMode);
+  // As Renumber, numbers from freeNumber on one higher (none when negative).
+  bool Renumber(HTREEITEM parent, int freeNumber);
+  bool NumberForPlace(HTREEITEM parent, HTREEITEM insertAfter, int* number);
   bool NumberFolder(const std::string& dir, const std::string& name);
   void RemoveStale(HTREEITEM parent, const std::string& dir);
   bool LoadShortcut(HTREEITEM parent, const std::string& dir, const std::string& name,
                     int linkMode);
   bool LoadNumbered(HTREEITEM parent, const std::string& dir, const std::string& name,
                     bool isFolder, int linkMode);
-  bool ExecuteRenames(const std::string& folder, const std::vector<FavItem>& level,
-                      const std::vector<RenameStep>& steps);
-  void RecoverInterruptedEdits(const std::string& dir);
-  // Puts the file that `make` writes (given a temporary name) in the place
-  // of oldPath, as newPath in the same folder.
+  bool RecoverInterruptedEdits(const std::string& dir);
+  // Makes the new file under the name `temp`; *keepsAll false when it keeps
+  // less of the old file than the user changed (a shortcut's details).
+  using MakeReplacement = std::function<bool(const std::string& temp, bool* keepsAll)>;
+  // Puts the file that `make` writes in the place of oldPath (the favourite
+  // `label`), as newPath in the same folder.
   bool ReplaceFile(const std::string& folder, const std::string& oldPath,
-                   const std::string& newPath,
-                   const std::function<bool(const std::string& temp)>& make);
+                   const std::string& newPath, const std::string& label,
+                   const MakeReplacement& make);
+  bool DiscardBackup(const std::string& backup, bool keepsAll, bool agreed);
   // A deletion the user asked for, and the clean-up that no user started.
   bool Delete(const std::string& path, const std::string& label);
   bool CleanUp(const std::string& path);
@@ -199,6 +209,7 @@ class FavoritesStore {
   bool PlaceNextTo(HTREEITEM selected, Placement* place);
   bool PlaceInto(HTREEITEM selected, Placement* place);
   HTREEITEM AddNewItem(const Placement& place, const FavItem& item);
+  std::vector<int> NumbersFor(const Placement& place);
   // Longest path among item and everything below it.
   size_t LongestPathWithin(HTREEITEM item) const;
   bool Fail(StoreError error);
@@ -209,6 +220,7 @@ class FavoritesStore {
   HANDLE menuMutex_ = nullptr;
   StoreError lastError_ = StoreError::kNone;
   int watchPauses_ = 0;
+  bool lastDeleteRecycled_ = false;
 };
 
 }  // namespace trv

@@ -55,22 +55,13 @@ inline bool SameFolder(std::string a, std::string b) {
   return !a.empty() && lstrcmpiA(a.c_str(), b.c_str()) == 0;
 }
 
-// Creates path, which must not exist yet, holding text.
-inline bool WriteNewTextFile(const std::string& path, const std::string& text) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  bool ok = WriteFile(h, text.data(), DWORD(text.size()), &written, nullptr) &&
-            written == text.size();
-  ok = CloseHandle(h) && ok;
-  if (!ok) DeleteFileA(path.c_str());
-  return ok;
-}
-
 // The stem the name of a label is written with; a name made by hand may
 // differ (a lone '%'), and the store renames such entries to this one.
 inline bool IsCanonicalStem(const std::string& stem) { return EncodeItemName(DecodeItemName(stem)) == stem; }
+
+// Puts back or finishes a renumber of the level in `dir` that stopped half-way
+// (FavoritesRenumber.cpp); false when something could not be.
+bool RecoverInterruptedRenumbers(const std::string& dir);
 
 }  // namespace storefs
 }  // namespace trv
