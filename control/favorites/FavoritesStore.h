@@ -86,11 +86,13 @@ class FavoritesStore {
   // 2 as 1 and dead shortcuts become text favourites; 3 as 1 and dead
   // shortcuts are deleted (to the Recycle Bin). A shortcut is dead only when
   // its target's drive or share answers and the target is not there. A
-  // shortcut that cannot be read is shown all the same (a file shortcut). A
-  // backup left by an interrupted edit is put back. False when something
-  // could not be loaded or named (it is then left as it is on disk).
+  // shortcut that cannot be read is shown all the same (a file shortcut).
+  // What an interrupted edit or renumber left is put back or finished first.
+  // False when something could not be loaded, named or recovered (it is then
+  // left as it is on disk).
   bool Refresh(HTREEITEM parent = nullptr, const char* folder = nullptr, int linkMode = 0);
-  // Numbers parent's children 0, 1, 2, ... in display order, on disk and in the tree.
+  // Numbers parent's children 0, 1, 2, ... in display order, on disk and in
+  // the tree; a stop half-way is undone or finished by the next reload.
   bool Renumber(HTREEITEM parent);
 
   // New items next to `selected` (at the end of the root when null); the new
@@ -106,15 +108,20 @@ class FavoritesStore {
   // The item keeps its number; the menu shows the new label at the next compile.
   bool RenameItem(HTREEITEM item, const std::string& newLabel);
   // Moves item under newParent after insertAfter (a sibling, TVI_FIRST or
-  // TVI_LAST); the caller renumbers newParent. Returns the moved item (a new
-  // handle), or null after telling the user (ReportMoveFailed).
+  // TVI_LAST); the caller renumbers newParent. A numbered entry takes a
+  // number that shows it in its place at once (the level may be renumbered
+  // first to make room). Returns the moved item (a new handle), or null
+  // after telling the user (ReportMoveFailed).
   HTREEITEM MoveItem(HTREEITEM newParent, HTREEITEM item, HTREEITEM insertAfter);
   // New label and target of a shortcut or text favourite. Only what changed
   // changes: a new name alone renames the file; a new target keeps a
   // shortcut's arguments, working folder and icon, and sets the kind by the
-  // target (a text favourite when it does not exist; up to 279 characters),
-  // refused as by CreateFavorite. The old file is kept aside until the new
-  // one is in place.
+  // target (a text favourite when it surely does not exist, up to 279
+  // characters; a shortcut whose new target cannot be reached now stays a
+  // shortcut), refused as by CreateFavorite. The old file is kept aside
+  // until the new one is in place; a shortcut that becomes a text favourite
+  // goes to the Recycle Bin, or for good only on the user's yes
+  // (ConfirmPermanentDelete; on no nothing changes: kNoRecycleBin).
   bool EditItem(HTREEITEM item, const std::string& newName, const std::string& newTarget);
   // To the Recycle Bin where it will keep it (asking first elsewhere); a
   // submenu with everything in it.
@@ -124,7 +131,8 @@ class FavoritesStore {
   bool LastDeleteRecycled() const { return lastDeleteRecycled_; }
   // Every top-level favourite to the Recycle Bin (settings.cfg stays), then a
   // reload. Where the root has no Recycle Bin nothing is deleted unless
-  // `permanentAgreed` (the caller asked the user with a text that says so).
+  // `permanentAgreed` (the caller asked the user with a text that says so);
+  // a favourite the bin would not keep stays unless so agreed (kNoRecycleBin).
   bool DeleteAll(bool permanentAgreed = false);
   // The hook library's "remove favourite": deletes the top-level favourite
   // labelled `label` (case-sensitive) whose target is `folder` (compared
