@@ -217,3 +217,35 @@ WTEST(NoRecycleBin, AFixedDriveWhoseBinDoesNotKeepIt) {
     WCHECK_EQ(f.store.permanentQuestions.size(), size_t(2));
   }
 }
+
+// An item larger than the bin (1% of the drive here; a sparse file costs no
+// space) is asked about; a small one still goes to the bin.
+WTEST(NoRecycleBin, AnItemLargerThanTheBinIsAskedAbout) {
+  ULARGE_INTEGER available, total, free;
+  WCHECK(GetDiskFreeSpaceExA("C:\\", &available, &total, &free));
+  FavFixture f;
+  f.MakeFile("Small.QZ01", "C:\\small");
+  HANDLE h = CreateFileA(f.Path("Big.QZ00").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0,
+                         nullptr);
+  WCHECK(h != INVALID_HANDLE_VALUE);
+  LARGE_INTEGER size;
+  size.QuadPart = LONGLONG(total.QuadPart / 100 + 4096);
+  WCHECK(SetFilePointerEx(h, size, nullptr, FILE_BEGIN) && SetEndOfFile(h));
+  CloseHandle(h);
+  WCHECK(f.store.Refresh());
+  BinSettings small("Percent", 1);
+  WCHECK(trv::gate::RecycleBinKeeps(f.Path("Small.QZ01")) == trv::gate::BinAnswer::kKeeps);
+  WCHECK(trv::gate::RecycleBinKeeps(f.Path("Big.QZ00")) == trv::gate::BinAnswer::kNotKept);
+
+  WCHECK(!f.store.DeleteItem(f.Find("Big")));
+  WCHECK(f.store.lastError() == StoreError::kNoRecycleBin);
+  WCHECK_EQ(f.store.permanentQuestions.size(), size_t(1));
+  WCHECK(f.Has("Big.QZ00"));
+  WCHECK(f.store.DeleteItem(f.Find("Small")));
+  WCHECK(f.store.LastDeleteRecycled());
+  WCHECK(InRecycleBin("Small.QZ01"));
+  WCHECK_EQ(f.store.permanentQuestions.size(), size_t(1));
+  f.store.agreeToPermanentDelete = true;
+  WCHECK(f.store.DeleteItem(f.Find("Big")));
+  WCHECK(!f.Has("Big.QZ00"));
+}
