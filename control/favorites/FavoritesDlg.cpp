@@ -436,13 +436,10 @@ void CFavoritesDlg::NewSeparator() {
 void CFavoritesDlg::DeleteSelected() {
   HTREEITEM item = Selected();
   if (!item) return;
-  std::string path;
-  tree_.GetItemPath(item, &path);
-  bool recycled = trv::RecycleBinTakes(path.c_str()) != 0;
   bool deleted = tree_.DeleteItem(item);
   if (!Selected()) UpdateDescription();
   if (deleted) {
-    SetStatus(recycled ? IDS_STATUS_DELETED : IDS_STATUS_DELETED_PERMANENTLY);
+    SetStatus(tree_.LastDeleteRecycled() ? IDS_STATUS_DELETED : IDS_STATUS_DELETED_PERMANENTLY);
     return;
   }
   SetStatus(IDS_STATUS_NOT_DELETED);

@@ -10,10 +10,11 @@
 // ConfirmPermanentDelete and ReportLostCharacters.
 //
 // Deleting: what the user deletes goes to the Recycle Bin; where the Recycle
-// Bin cannot take it (a network share, a removable drive) the user is asked
-// first, and the file is deleted for good only on yes. What the store
-// removes on its own (a reload's clean-up) goes only where the Recycle Bin
-// takes it, and stays as it is elsewhere.
+// Bin would not keep it (a network share, a removable drive, a bin that is
+// off or too small) the user is asked first, and the file is deleted for
+// good only on yes. What the store removes on its own (a reload's clean-up)
+// goes only where the Recycle Bin keeps it, and stays as it is elsewhere.
+// Every change on disk is a step of the file gate (FileGate.h).
 // Operations run on the UI thread; COM must be initialised there (shortcuts
 // are shell-link objects).
 //
@@ -65,7 +66,8 @@ class FavoritesStore {
   HANDLE menuMutex() const { return menuMutex_; }
 
   StoreError lastError() const { return lastError_; }
-  // Whether the Recycle Bin takes what is deleted from the root.
+  // Whether the Recycle Bin keeps what is deleted from the root (the drive's
+  // bin is on and large enough for all of it).
   bool HasRecycleBin() const;
 
   // Full path of item's file or folder, and the folder that holds it (with
@@ -84,11 +86,13 @@ class FavoritesStore {
   // 2 as 1 and dead shortcuts become text favourites; 3 as 1 and dead
   // shortcuts are deleted (to the Recycle Bin). A shortcut is dead only when
   // its target's drive or share answers and the target is not there. A
-  // shortcut that cannot be read is shown all the same (a file shortcut). A
-  // backup left by an interrupted edit is put back. False when something
-  // could not be loaded or named (it is then left as it is on disk).
+  // shortcut that cannot be read is shown all the same (a file shortcut).
+  // What an interrupted edit or renumber left is put back or finished first.
+  // False when something could not be loaded, named or recovered (it is then
+  // left as it is on disk).
   bool Refresh(HTREEITEM parent = nullptr, const char* folder = nullptr, int linkMode = 0);
-  // Numbers parent's children 0, 1, 2, ... in display order, on disk and in the tree.
+  // Numbers parent's children 0, 1, 2, ... in display order, on disk and in
+  // the tree; a stop half-way is undone or finished by the next reload.
   bool Renumber(HTREEITEM parent);
 
   // New items next to `selected` (at the end of the root when null); the new
@@ -104,22 +108,31 @@ class FavoritesStore {
   // The item keeps its number; the menu shows the new label at the next compile.
   bool RenameItem(HTREEITEM item, const std::string& newLabel);
   // Moves item under newParent after insertAfter (a sibling, TVI_FIRST or
-  // TVI_LAST); the caller renumbers newParent. Returns the moved item (a new
-  // handle), or null after telling the user (ReportMoveFailed).
+  // TVI_LAST); the caller renumbers newParent. A numbered entry takes a
+  // number that shows it in its place at once (the level may be renumbered
+  // first to make room). Returns the moved item (a new handle), or null
+  // after telling the user (ReportMoveFailed).
   HTREEITEM MoveItem(HTREEITEM newParent, HTREEITEM item, HTREEITEM insertAfter);
   // New label and target of a shortcut or text favourite. Only what changed
   // changes: a new name alone renames the file; a new target keeps a
   // shortcut's arguments, working folder and icon, and sets the kind by the
-  // target (a text favourite when it does not exist; up to 279 characters),
-  // refused as by CreateFavorite. The old file is kept aside until the new
-  // one is in place.
+  // target (a text favourite when it surely does not exist, up to 279
+  // characters; a shortcut whose new target cannot be reached now stays a
+  // shortcut), refused as by CreateFavorite. The old file is kept aside
+  // until the new one is in place; a shortcut that becomes a text favourite
+  // goes to the Recycle Bin, or for good only on the user's yes
+  // (ConfirmPermanentDelete; on no nothing changes: kNoRecycleBin).
   bool EditItem(HTREEITEM item, const std::string& newName, const std::string& newTarget);
-  // To the Recycle Bin (asking first where there is none); a submenu with
-  // everything in it.
+  // To the Recycle Bin where it will keep it (asking first elsewhere); a
+  // submenu with everything in it.
   bool DeleteItem(HTREEITEM item);
+  // Whether the last DeleteItem that succeeded went to the Recycle Bin (else
+  // it was deleted for good on the user's yes).
+  bool LastDeleteRecycled() const { return lastDeleteRecycled_; }
   // Every top-level favourite to the Recycle Bin (settings.cfg stays), then a
   // reload. Where the root has no Recycle Bin nothing is deleted unless
-  // `permanentAgreed` (the caller asked the user with a text that says so).
+  // `permanentAgreed` (the caller asked the user with a text that says so);
+  // a favourite the bin would not keep stays unless so agreed (kNoRecycleBin).
   bool DeleteAll(bool permanentAgreed = false);
   // The hook library's "remove favourite": deletes the top-level favourite
   // labelled `label` (case-sensitive) whose target is `folder` (compared
@@ -178,20 +191,25 @@ class FavoritesStore {
   // The compile into *block_, when set; a missed mutex R retries it later.
   void CompileIntoSharedBlock(DWORD mutexWaitMs);
   bool RefreshLevel(HTREEITEM parent, const std::string& dir, int linkMode);
+  // As Renumber, numbers from freeNumber on one higher (none when negative).
+  bool Renumber(HTREEITEM parent, int freeNumber);
+  bool NumberForPlace(HTREEITEM parent, HTREEITEM insertAfter, int* number);
   bool NumberFolder(const std::string& dir, const std::string& name);
   void RemoveStale(HTREEITEM parent, const std::string& dir);
   bool LoadShortcut(HTREEITEM parent, const std::string& dir, const std::string& name,
                     int linkMode);
   bool LoadNumbered(HTREEITEM parent, const std::string& dir, const std::string& name,
                     bool isFolder, int linkMode);
-  bool ExecuteRenames(const std::string& folder, const std::vector<FavItem>& level,
-                      const std::vector<RenameStep>& steps);
-  void RecoverInterruptedEdits(const std::string& dir);
-  // Puts the file that `make` writes (given a temporary name) in the place
-  // of oldPath, as newPath in the same folder.
+  bool RecoverInterruptedEdits(const std::string& dir);
+  // Makes the new file under the name `temp`; *keepsAll false when it keeps
+  // less of the old file than the user changed (a shortcut's details).
+  using MakeReplacement = std::function<bool(const std::string& temp, bool* keepsAll)>;
+  // Puts the file that `make` writes in the place of oldPath (the favourite
+  // `label`), as newPath in the same folder.
   bool ReplaceFile(const std::string& folder, const std::string& oldPath,
-                   const std::string& newPath,
-                   const std::function<bool(const std::string& temp)>& make);
+                   const std::string& newPath, const std::string& label,
+                   const MakeReplacement& make);
+  bool DiscardBackup(const std::string& backup, bool keepsAll, bool agreed);
   // A deletion the user asked for, and the clean-up that no user started.
   bool Delete(const std::string& path, const std::string& label);
   bool CleanUp(const std::string& path);
@@ -199,6 +217,7 @@ class FavoritesStore {
   bool PlaceNextTo(HTREEITEM selected, Placement* place);
   bool PlaceInto(HTREEITEM selected, Placement* place);
   HTREEITEM AddNewItem(const Placement& place, const FavItem& item);
+  std::vector<int> NumbersFor(const Placement& place);
   // Longest path among item and everything below it.
   size_t LongestPathWithin(HTREEITEM item) const;
   bool Fail(StoreError error);
@@ -209,6 +228,7 @@ class FavoritesStore {
   HANDLE menuMutex_ = nullptr;
   StoreError lastError_ = StoreError::kNone;
   int watchPauses_ = 0;
+  bool lastDeleteRecycled_ = false;
 };
 
 }  // namespace trv

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "FileGate.h"
+
 namespace trv {
 namespace {
 
@@ -71,6 +73,16 @@ void Clear(char* out) {
 // The shell's getters do not always terminate a truncated text.
 void Terminate(char* out) { out[kPathBuf - 1] = '\0'; }
 
+// The shell writes the file: one step of the file gate.
+HRESULT SaveLink(IPersistFile* file, const WCHAR* wideName, const char* path) {
+  HRESULT hr = E_FAIL;
+  gate::Change("shortcut", path, [&] {
+    hr = file->Save(wideName, TRUE);
+    return SUCCEEDED(hr);
+  });
+  return hr;
+}
+
 }  // namespace
 
 ShortcutMessageFn SetShortcutMessageFn(ShortcutMessageFn fn) {
@@ -101,7 +113,7 @@ HRESULT CreateShortcut(const char* target, const char* linkFile, const char* des
     hr = sl.link->SetDescription(description);
     if (FAILED(hr)) Report(nullptr, "SetDescription failed!");
   }
-  return sl.file->Save(wideName, TRUE);
+  return SaveLink(sl.file, wideName, linkFile);
 }
 
 HRESULT ReadShortcut(HWND owner, const char* linkFile, WIN32_FIND_DATAA* findData,
@@ -184,7 +196,7 @@ HRESULT CopyShortcut(const char* linkFile, const char* target, const char* saveA
     Report(nullptr, "SetPath failed!");
     return hr;
   }
-  return sl.file->Save(wideCopy, TRUE);
+  return SaveLink(sl.file, wideCopy, saveAs);
 }
 
 HRESULT MarkShortcut(const char* linkFile, int number) {
@@ -206,7 +218,7 @@ HRESULT MarkShortcut(const char* linkFile, int number) {
     Report(nullptr, "SetDescription failed!");
     return hr;
   }
-  HRESULT saved = sl.file->Save(wideName, TRUE);
+  HRESULT saved = SaveLink(sl.file, wideName, linkFile);
   return FAILED(saved) ? saved : hr;
 }
 

@@ -435,11 +435,24 @@ WTEST(FavStore, MoveItems) {
   f.MakeFile("B.QZ02", "b");
   WCHECK(f.store.Refresh());
 
-  // Into a submenu where the same name exists: refused, told, nothing changed.
-  HTREEITEM moved = f.store.MoveItem(f.Find("S"), f.Find("A"), TVI_LAST);
+  // Into a submenu where the same name exists (a shortcut keeps its name):
+  // refused, told, nothing changed.
+  f.Link("L.lnk", "C:\\windows", "ObranticVM 3");
+  f.Link("S.QZ01\\L.lnk", "C:\\windows", "ObranticVM 2");
+  WCHECK(f.store.Refresh());
+  HTREEITEM moved = f.store.MoveItem(f.Find("S"), f.Tree().Children(nullptr).back(), TVI_LAST);
   WCHECK(moved == nullptr);
   WCHECK_EQ(f.store.moveReports, 1);
-  WCHECK(f.Has("A.QZ00"));
+  WCHECK(f.Has("L.lnk"));
+  WCHECK(DeleteFileA(f.Path("L.lnk").c_str()) && DeleteFileA(f.Path("S.QZ01\\L.lnk").c_str()));
+  WCHECK(f.store.Refresh());
+  // A numbered entry takes a number that is free there, at the end.
+  moved = f.store.MoveItem(f.Find("S"), f.Find("A"), TVI_LAST);
+  WCHECK(moved != nullptr);
+  WCHECK_STR(f.Names("S.QZ01").c_str(), "A.QZ00|A.QZ02|T.QZ01");
+  WCHECK(f.store.MoveItem(nullptr, moved, TVI_FIRST) != nullptr);
+  WCHECK_STR(f.Names().c_str(), "A.QZ00|B.QZ02|S.QZ01");
+  WCHECK_STR(f.Dump().c_str(), "A/3#0 S/2#1[A/3#0 T/2#1] B/3#2");
 
   // A submenu into its own child: refused.
   WCHECK(f.store.MoveItem(f.Find("T"), f.Find("S"), TVI_LAST) == nullptr);
@@ -448,7 +461,8 @@ WTEST(FavStore, MoveItems) {
   moved = f.store.MoveItem(f.Find("S"), f.Find("B"), TVI_FIRST);
   WCHECK(moved != nullptr);
   WCHECK(TreeView_GetSelection(f.treeWnd) == moved);
-  WCHECK(f.Has("S.QZ01\\B.QZ02"));
+  // First: the submenu's items make room for it.
+  WCHECK(f.Has("S.QZ01\\B.QZ00"));
   WCHECK(!f.Has("B.QZ02"));
   WCHECK(f.store.Renumber(f.Find("S")));
   WCHECK_STR(f.Dump().c_str(), "A/3#0 S/2#1[B/3#0 A/3#1 T/2#2]");

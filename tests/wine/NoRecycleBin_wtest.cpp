@@ -6,6 +6,7 @@
 // for (a reload's clean-up) stays.
 #include "FavFixture.h"
 #include "FavPageFixture.h"
+#include "FileGate.h"
 #include "RecycleBin.h"
 #include "ShellUtil.h"
 
@@ -149,4 +150,102 @@ WTEST(NoRecycleBin, ThePageAsksWithATextThatSaysSo) {
   WCHECK_STR(w.TopLevel(), "");
   WCHECK(wtest::Exists(w.cfg.Path("settings.cfg")));
   WCHECK_STR(w.Status(), S(IDS_STATUS_DELETED_PERMANENTLY));
+}
+
+namespace {
+
+// The Recycle Bin's settings in this test bed's own prefix, for one test:
+// the values given are set, and at the end taken away again.
+class BinSettings {
+ public:
+  BinSettings(const char* name, DWORD value) : name_(name) {
+    RegCreateKeyExA(HKEY_LOCAL_MACHINE,
+                    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\BitBucket", 0,
+                    nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
+    RegSetValueExA(key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  }
+  ~BinSettings() {
+    RegDeleteValueA(key_, name_);
+    RegCloseKey(key_);
+  }
+
+ private:
+  HKEY key_ = nullptr;
+  const char* name_;
+};
+
+}  // namespace
+
+// On a local fixed drive the bin can be off or too small for the item: there
+// too the user is asked first, and a clean-up leaves the file.
+WTEST(NoRecycleBin, AFixedDriveWhoseBinDoesNotKeepIt) {
+  struct Case {
+    const char* name;
+    DWORD value;
+  } cases[] = {{"NukeOnDelete", 1}, {"Percent", 0}};
+  for (const Case& c : cases) {
+    std::printf("  %s=%lu\n", c.name, static_cast<unsigned long>(c.value));
+    FavFixture f;  // on C:
+    f.MakeFile("Typed.QZ00", "C:\\x");
+    f.MakeFile("Other.QZ01", "C:\\other");
+    WCHECK(f.store.Refresh());
+    WCHECK(f.store.HasRecycleBin());
+    BinSettings off(c.name, c.value);
+    WCHECK(trv::gate::RecycleBinKeeps(f.Path("Typed.QZ00")) == trv::gate::BinAnswer::kNotKept);
+    WCHECK(!f.store.HasRecycleBin());
+
+    WCHECK(!f.store.DeleteItem(f.Find("Typed")));
+    WCHECK(f.store.lastError() == StoreError::kNoRecycleBin);
+    WCHECK_EQ(f.store.permanentQuestions.size(), size_t(1));
+    WCHECK(f.Has("Typed.QZ00"));
+    WCHECK(!InRecycleBin("Typed.QZ00"));
+
+    // What a reload cleans up stays.
+    f.MakeFile("x.QZ1", "put here by hand");
+    f.MakeFile("Other.QZ01.~trvedit-00000003", "C:\\older");
+    WCHECK(f.store.Refresh());
+    WCHECK_STR(f.Names().c_str(), "Other.QZ01|Other.QZ01.~trvedit-00000003|Typed.QZ00|x.QZ1");
+    WCHECK(!f.store.DeleteAll());
+    WCHECK(f.store.lastError() == StoreError::kNoRecycleBin);
+    WCHECK_STR(f.Dump().c_str(), "Typed/3#0 Other/3#1");
+
+    f.store.agreeToPermanentDelete = true;
+    WCHECK(f.store.DeleteItem(f.Find("Typed")));
+    WCHECK(!f.store.LastDeleteRecycled());
+    WCHECK(!f.Has("Typed.QZ00"));
+    WCHECK(!InRecycleBin("Typed.QZ00"));
+    WCHECK_EQ(f.store.permanentQuestions.size(), size_t(2));
+  }
+}
+
+// An item larger than the bin (1% of the drive here; a sparse file costs no
+// space) is asked about; a small one still goes to the bin.
+WTEST(NoRecycleBin, AnItemLargerThanTheBinIsAskedAbout) {
+  ULARGE_INTEGER available, total, free;
+  WCHECK(GetDiskFreeSpaceExA("C:\\", &available, &total, &free));
+  FavFixture f;
+  f.MakeFile("Small.QZ01", "C:\\small");
+  HANDLE h = CreateFileA(f.Path("Big.QZ00").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0,
+                         nullptr);
+  WCHECK(h != INVALID_HANDLE_VALUE);
+  LARGE_INTEGER size;
+  size.QuadPart = LONGLONG(total.QuadPart / 100 + 4096);
+  WCHECK(SetFilePointerEx(h, size, nullptr, FILE_BEGIN) && SetEndOfFile(h));
+  CloseHandle(h);
+  WCHECK(f.store.Refresh());
+  BinSettings small("Percent", 1);
+  WCHECK(trv::gate::RecycleBinKeeps(f.Path("Small.QZ01")) == trv::gate::BinAnswer::kKeeps);
+  WCHECK(trv::gate::RecycleBinKeeps(f.Path("Big.QZ00")) == trv::gate::BinAnswer::kNotKept);
+
+  WCHECK(!f.store.DeleteItem(f.Find("Big")));
+  WCHECK(f.store.lastError() == StoreError::kNoRecycleBin);
+  WCHECK_EQ(f.store.permanentQuestions.size(), size_t(1));
+  WCHECK(f.Has("Big.QZ00"));
+  WCHECK(f.store.DeleteItem(f.Find("Small")));
+  WCHECK(f.store.LastDeleteRecycled());
+  WCHECK(InRecycleBin("Small.QZ01"));
+  WCHECK_EQ(f.store.permanentQuestions.size(), size_t(1));
+  f.store.agreeToPermanentDelete = true;
+  WCHECK(f.store.DeleteItem(f.Find("Big")));
+  WCHECK(!f.Has("Big.QZ00"));
 }
