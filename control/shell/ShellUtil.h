@@ -9,24 +9,6 @@ namespace trv {
 // 0 for files, missing paths and any path with '*' or '?'.
 BOOL IsFolder(const char* path);
 
-// Without `destination` (null): sends `path` to the Recycle Bin. Otherwise
-// moves it into the folder `destination`, or to the new full path
-// `destination` when no such folder exists; on a name collision the shell
-// picks a new name (Windows; Wine overwrites). Never asks: where the Recycle
-// Bin cannot take `path` (RecycleBinTakes) the shell deletes it for good.
-// `path` may hold wildcards. Returns 1 on success, 0 on failure or cancel.
-BOOL RecycleOrMove(const char* path, const char* destination);
-
-// True when the Recycle Bin can take `path`: a path on a local fixed drive.
-// On network shares and on removable, CD and RAM drives the shell deletes
-// for good even when asked to recycle, without a word.
-BOOL RecycleBinTakes(const char* path);
-
-// Deletes `path` (a file, a folder with its content, or a wildcard pattern)
-// for good, without asking. Only for what the user agreed to lose.
-// Returns 1 on success, 0 on failure.
-BOOL DeleteForGood(const char* path);
-
 // Whether a path (a link's target) is there. kGone only when it surely is
 // not: not found on a drive or share that answers. A drive that is out, a
 // server that is down or a path that cannot be tested is kUnknown.

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "FileGate.h"
 #include "RecycleBin.h"
@@ -164,4 +165,36 @@ WTEST(FileGate, AReplaceWithoutMoveFileExKeepsTheOldFileUntilTheNewIsIn) {
   WCHECK(!trv::gate::ReplaceWithFinished(other, to, aside));
   SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
   WCHECK_STR(ReadWhole(to), "new");
+}
+
+WTEST(FileGate, TheBinTakesFilesAndFoldersAndFailuresAreFailures) {
+  CoInitialize(nullptr);
+  ScratchFolder s("gate-recycle");
+  std::string file = s.MakeFile("recycled.txt");
+  std::string folder = s.MakeFolder("Recycled Folder.QZ03");
+  s.MakeFile("Recycled Folder.QZ03\\inner.QZ00", "C:\\x");
+  WCHECK(trv::gate::RemoveUnasked(file) == Removal::kRemoved);
+  WCHECK(trv::gate::RemoveUnasked(folder) == Removal::kRemoved);
+  WCHECK(!Exists(file) && !Exists(folder));
+  WCHECK(wtest::InRecycleBin("recycled.txt"));
+  WCHECK(wtest::InRecycleBin("Recycled Folder.QZ03"));
+  WCHECK(!wtest::InRecycleBin("never-recycled.txt"));
+
+  // A folder moves with what it holds, to a new name.
+  std::string work = s.MakeFolder("Work.QZ02");
+  s.MakeFile("Work.QZ02\\x.QZ00", "C:\\x");
+  std::string into = s.MakeFolder("dest");
+  WCHECK(trv::gate::MoveUserItem(work, into, "Work 1.QZ02"));
+  WCHECK(!Exists(work));
+  WCHECK_STR(ReadWhole(s.Path("dest\\Work 1.QZ02\\x.QZ00")), "C:\\x");
+
+  std::string stay = s.MakeFile("stay.txt");
+  std::string longPath = s.Path(std::string(300, 'x'));
+  WCHECK(trv::gate::RemoveAsked(s.Path("missing.txt"), [] { return true; }) != Removal::kRemoved);
+  WCHECK(trv::gate::RemoveUnasked("") != Removal::kRemoved);
+  WCHECK(trv::gate::RemoveUnasked(longPath) != Removal::kRemoved);
+  WCHECK(!trv::gate::MoveUserItem(stay, longPath, "stay.txt"));
+  WCHECK(!trv::gate::DeleteAgreed(s.Path("missing.txt")));
+  WCHECK(Exists(stay));
+  CoUninitialize();
 }

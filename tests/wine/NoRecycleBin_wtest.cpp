@@ -28,19 +28,25 @@ WTEST(NoRecycleBin, OnlyLocalFixedDrivesHaveOne) {
     absent[0] = c;
     if (GetDriveTypeA((std::string(1, c) + ":\\").c_str()) == DRIVE_NO_ROOT_DIR) break;
   }
+  using trv::gate::BinAnswer;
   struct Case {
     const char* path;
-    bool bin;
+    BinAnswer answer;
   } cases[] = {
-      {"C:\\windows\\win.ini", true},  {"C:\\no such folder\\x", true}, {"c:\\", true},
-      {"win.ini", true},  // relative to C:\Trevalis
-      {"N:\\x", false},                {"N:\\", false},                 {"n:\\a\\*.lnk", false},
-      {"\\\\server\\share\\x", false}, {absent, false},                 {"", false},
+      {"C:\\windows\\win.ini", BinAnswer::kKeeps},
+      {"win.ini", BinAnswer::kKeeps},  // relative to C:\Trevalis
+      {"C:\\no such folder\\x", BinAnswer::kUnknown},  // nothing there to measure
+      {"N:\\x", BinAnswer::kNotKept},
+      {"N:\\", BinAnswer::kNotKept},
+      {"n:\\a\\*.lnk", BinAnswer::kNotKept},
+      {"\\\\server\\share\\x", BinAnswer::kNotKept},
+      {absent, BinAnswer::kNotKept},
+      {"", BinAnswer::kNotKept},
   };
   for (const Case& c : cases) {
-    bool got = trv::RecycleBinTakes(c.path) != 0;
-    if (got != c.bin) std::printf("  path: %s\n", c.path);
-    WCHECK_EQ(got, c.bin);
+    BinAnswer got = trv::gate::RecycleBinKeeps(c.path);
+    if (got != c.answer) std::printf("  path: %s\n", c.path);
+    WCHECK(got == c.answer);
   }
 }
 

@@ -1,4 +1,4 @@
-// Shell utilities on real files: folder test, recycle/move, file-drop blocks.
+// Shell utilities on real files: folder test, path probe, file-drop blocks.
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -12,7 +12,6 @@
 
 using trv::IsFolder;
 using trv::MakeDropFiles;
-using trv::RecycleOrMove;
 using wtest::Exists;
 using wtest::InRecycleBin;
 
@@ -60,54 +59,6 @@ WTEST(IsFolder, Cases) {
   WCHECK(!IsFolder(nullptr));
   std::string after = CurrentDir();
   WCHECK_STR(after.c_str(), before.c_str());
-}
-
-WTEST(RecycleOrMove, RecyclesFileAndFolder) {
-  CoInitialize(nullptr);
-  wtest::ScratchFolder dir("shu-wtest");
-  std::string file = dir.MakeFile("recycled.txt");
-  std::string folder = dir.MakeFolder("Recycled Folder.QZ03");
-  dir.MakeFile("Recycled Folder.QZ03\\inner.QZ00", "C:\\x");
-  WCHECK_EQ(RecycleOrMove(file.c_str(), nullptr), 1);
-  WCHECK(!Exists(file));
-  WCHECK_EQ(RecycleOrMove(folder.c_str(), nullptr), 1);
-  WCHECK(!Exists(folder));
-  WCHECK(InRecycleBin("recycled.txt"));
-  WCHECK(InRecycleBin("Recycled Folder.QZ03"));
-  WCHECK(!InRecycleBin("never-recycled.txt"));
-  CoUninitialize();
-}
-
-// The destination is a folder to move into or the item's new full path (how
-// the favourites drop handling moves a favourite into the store).
-WTEST(RecycleOrMove, MovesIntoFolderOrToNewName) {
-  wtest::ScratchFolder dir("shu-wtest");
-  std::string dest = dir.MakeFolder("dest");
-  std::string file = dir.MakeFile("a.txt", "first");
-  WCHECK_EQ(RecycleOrMove(file.c_str(), dest.c_str()), 1);
-  WCHECK(!Exists(file));
-  std::string moved = wtest::ReadWhole(dir.Path("dest\\a.txt"));
-  WCHECK_STR(moved.c_str(), "first");
-
-  std::string folder = dir.MakeFolder("Work.QZ02");
-  dir.MakeFile("Work.QZ02\\x.QZ00", "C:\\x");
-  std::string renamed = dir.Path("dest\\Work 1.QZ02");
-  WCHECK_EQ(RecycleOrMove(folder.c_str(), renamed.c_str()), 1);
-  WCHECK(!Exists(folder));
-  std::string inner = wtest::ReadWhole(renamed + "\\x.QZ00");
-  WCHECK_STR(inner.c_str(), "C:\\x");
-}
-
-WTEST(RecycleOrMove, FailuresReturnZero) {
-  wtest::ScratchFolder dir("shu-wtest");
-  std::string file = dir.MakeFile("stay.txt");
-  std::string longPath = dir.Path(std::string(300, 'x'));
-  WCHECK_EQ(RecycleOrMove(dir.Path("missing.txt").c_str(), nullptr), 0);
-  WCHECK_EQ(RecycleOrMove("", nullptr), 0);
-  WCHECK_EQ(RecycleOrMove(nullptr, nullptr), 0);
-  WCHECK_EQ(RecycleOrMove(longPath.c_str(), nullptr), 0);
-  WCHECK_EQ(RecycleOrMove(file.c_str(), longPath.c_str()), 0);
-  WCHECK(Exists(file));
 }
 
 WTEST(MakeDropFiles, LayoutOfOneName) {
