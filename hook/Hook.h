@@ -183,3 +183,7 @@ void SizeColumnsOnRequest(HWND list);
 // The rectangle and work area of the monitor that holds most of the window
 // (Monitor.cpp); false where the system has no monitor functions.
 bool WindowMonitor(HWND hwnd, trv::Rect32* monitor, trv::Rect32* work);
+
+// GetLayout of a DC; 0 (left to right) where gdi32 lacks it (Windows 95 and
+// NT 4.0, which mirror nothing). Monitor.cpp.
+DWORD DcLayout(HDC dc);
