@@ -84,6 +84,8 @@ void CompleteRecognition(trv::WindowSlot* slot, UINT msg);
 
 // The per-message path (Dispatch.cpp).
 void OnWindowMessage(const CWPRETSTRUCT* msg);  // CallWndRetProc's work
+// The messages OnWindowMessage acts on: what the NT 4 debug hook lets through.
+bool IsWatchedMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 void HandleWindowMessage(trv::WindowSlot* slot, UINT msg, WPARAM wParam, LPARAM lParam);
 // True when the window is known to carry the property -1 (examined, not
 // ours); false says nothing: the property must be read.
