@@ -149,7 +149,7 @@ bool KeepsButtonPixels(HDC dc) {
     bits = GetDeviceCaps(dc, BITSPIXEL);
     InterlockedExchange(&g_screenBits, bits);
   }
-  return bits == 32 && (GetLayout(dc) & LAYOUT_RTL) == 0;
+  return bits == 32 && (DcLayout(dc) & LAYOUT_RTL) == 0;
 }
 
 bool PaintKeptClassicButton(HDC dc, const RECT& r, bool pressed, const PlacedIcon& icon) {

@@ -120,8 +120,15 @@ void OnDestroy(HWND hwnd, INT_PTR prop) {
 
 bool IsKnownNotHandled(HWND hwnd) { return NotHandledEntry(hwnd) == HandleValue(hwnd); }
 
+bool IsWatchedMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return msg == WM_THEMECHANGED || msg == WM_SYSCOLORCHANGE || msg == WM_DISPLAYCHANGE ||
+         IsDispatchedMessage(msg, wParam, lParam);
+}
+
 void OnWindowMessage(const CWPRETSTRUCT* m) {
   HWND hwnd = m->hwnd;
+  // Every message acted on here is one IsWatchedMessage names (the NT 4 debug
+  // hook passes only those).
   if (m->message == WM_THEMECHANGED) ThemeChanged();  // drawn in the new look; kept images of the old go
   if (m->message == WM_SYSCOLORCHANGE) ForgetClassicButtons();  // and of the old colours
   if (m->message == WM_DISPLAYCHANGE) ForgetScreenDepth();

@@ -84,6 +84,8 @@ void CompleteRecognition(trv::WindowSlot* slot, UINT msg);
 
 // The per-message path (Dispatch.cpp).
 void OnWindowMessage(const CWPRETSTRUCT* msg);  // CallWndRetProc's work
+// The messages OnWindowMessage acts on: what the NT 4 debug hook lets through.
+bool IsWatchedMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 void HandleWindowMessage(trv::WindowSlot* slot, UINT msg, WPARAM wParam, LPARAM lParam);
 // True when the window is known to carry the property -1 (examined, not
 // ours); false says nothing: the property must be read.
@@ -183,3 +185,7 @@ void SizeColumnsOnRequest(HWND list);
 // The rectangle and work area of the monitor that holds most of the window
 // (Monitor.cpp); false where the system has no monitor functions.
 bool WindowMonitor(HWND hwnd, trv::Rect32* monitor, trv::Rect32* work);
+
+// GetLayout of a DC; 0 (left to right) where gdi32 lacks it (Windows 95 and
+// NT 4.0, which mirror nothing). Monitor.cpp.
+DWORD DcLayout(HDC dc);

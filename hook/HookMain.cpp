@@ -220,17 +220,17 @@ LRESULT WINAPI GetMsgProc(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(g_hookGetMsg, code, wParam, lParam);
 }
 
-// Windows NT 4 only: keeps the call-window-return hook to the messages it uses.
+// Windows NT 4 only: keeps the call-window-return hook to the messages it
+// acts on. Those are more than the eight of the original list: without
+// WM_NULL's private requests, WM_ACTIVATE, WM_COMMAND and WM_SIZING, NT 4
+// would lose navigation sent from other processes, the unrolling at release
+// (windows of other programs would stay rolled up), the column sizing and
+// the rolled region while sizing.
 LRESULT WINAPI DebugProc(int code, WPARAM wParam, LPARAM lParam) {
   const DEBUGHOOKINFO* info = reinterpret_cast<const DEBUGHOOKINFO*>(lParam);
   if (code >= 0 && info && wParam == WH_CALLWNDPROCRET && info->lParam) {
-    switch (reinterpret_cast<const CWPRETSTRUCT*>(info->lParam)->message) {
-      case WM_DESTROY: case WM_MOVE: case WM_SIZE: case WM_SETTEXT: case WM_WINDOWPOSCHANGED:
-      case WM_NCPAINT: case WM_NCACTIVATE: case WM_INITDIALOG:
-        break;
-      default:
-        return 1;
-    }
+    const CWPRETSTRUCT* m = reinterpret_cast<const CWPRETSTRUCT*>(info->lParam);
+    if (!IsWatchedMessage(m->message, m->wParam, m->lParam)) return 1;
   }
   return CallNextHookEx(g_hookDebug, code, wParam, lParam);
 }

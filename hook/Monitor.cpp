@@ -1,5 +1,6 @@
-// The monitor a window is on. user32 is asked by name: Windows 95 and NT 4
-// have no monitor functions, and the library must load there too.
+// The monitor a window is on, and a DC's layout. user32 and gdi32 are asked
+// by name: Windows 95 and NT 4 have no monitor functions and no GetLayout,
+// and the library must load there too.
 #include "Hook.h"
 
 namespace {
@@ -35,4 +36,20 @@ bool WindowMonitor(HWND hwnd, trv::Rect32* monitor, trv::Rect32* work) {
   *monitor = ToRect32(info.rcMonitor);
   *work = ToRect32(info.rcWork);
   return true;
+}
+
+typedef DWORD(WINAPI* GetLayoutFn)(HDC);
+
+DWORD DcLayout(HDC dc) {
+  // Threads that race here store the same address.
+  static GetLayoutFn g_getLayout;
+  static volatile LONG g_layoutBound;
+  if (!g_layoutBound) {
+    if (HMODULE gdi = GetModuleHandleA("gdi32.dll"))
+      g_getLayout = reinterpret_cast<GetLayoutFn>(reinterpret_cast<void*>(GetProcAddress(gdi, "GetLayout")));
+    InterlockedExchange(&g_layoutBound, 1);
+  }
+  if (!g_getLayout) return 0;
+  DWORD layout = g_getLayout(dc);
+  return layout == GDI_ERROR ? 0 : layout;
 }

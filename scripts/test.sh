@@ -18,9 +18,11 @@ cd "$native" || exit 1
 source "$here/wine-arch.sh"
 
 # The scenarios of the small set: start-up, buttons, both menus, navigation,
-# resize, -quit and load.
+# resize, -quit and load; and the walks under the older versions (the only
+# runs of those systems).
 TEST_EMU_SMALL_SET=(startup_first_start buttons_notepad menu_favorites menu_recent nav_fileboxes
-  resize_notepad fault_quit_during_menu load_dialogs)
+  resize_notepad fault_quit_during_menu load_dialogs older_system_win98 older_system_nt40
+  older_system_win2k older_system_vista)
 
 wine_arch_probe_32
 case "$WINE_ARCH_KIND32" in

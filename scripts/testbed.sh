@@ -17,6 +17,10 @@
 #                     (scripts/wine-arch.sh)
 #   TRV_TESTBED_KEEP=1  keep the run area (prefix, logs, screenshots) for a look
 #   TRV_WINEDEBUG     WINEDEBUG of the run (default -all), to look into a failure
+#   TRV_WINE_VERSION  the Windows version Wine reports in the run's prefix
+#                     (HKCU\Software\Wine, value Version: win95, win98, winme,
+#                     nt40, win2k, winxp, vista, ...); default the template's
+#                     winxp
 # Set by a script before testbed_start:
 #   TESTBED_MONITORS    "WxH+X+Y ..." gives the display one monitor each (the
 #                     first is Windows' primary one, at 0,0; the others keep
@@ -338,6 +342,9 @@ testbed_start() {
   # Wine's XRandR view of Xephyr shows one screen; its Xinerama view shows the monitors.
   if [ -n "${TESTBED_MONITORS:-}" ]; then
     testbed_reg_add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N
+  fi
+  if [ -n "${TRV_WINE_VERSION:-}" ]; then
+    testbed_reg_add 'HKCU\Software\Wine' /v Version /d "$TRV_WINE_VERSION"
   fi
   testbed_install_dist "$(testbed_dist_dir)"
   TESTBED_C="$WINEPREFIX/drive_c"

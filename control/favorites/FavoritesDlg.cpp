@@ -9,6 +9,7 @@
 #include "HtmlHelp.h"
 #include "ItemDlg.h"
 #include "RootSwitch.h"
+#include "LateBound.h"
 #include "ShellUtil.h"
 #include "ShellOpen.h"
 #include "Shortcuts.h"
@@ -158,7 +159,7 @@ void CFavoritesDlg::SetStatus(UINT stringId) {
 
 int CFavoritesDlg::Ask(const std::string& text, UINT type) {
   char caption[256] = "";
-  GetWindowTextA(GetAncestor(hwnd(), GA_ROOT), caption, sizeof caption);
+  GetWindowTextA(framework::RootWindow(hwnd()), caption, sizeof caption);
   ModalFlow flow(tree_);
   return MessageBoxA(hwnd(), text.c_str(), caption, type);
 }
@@ -521,7 +522,7 @@ void CFavoritesDlg::ChooseRoot() {
   // The folder in use already: nothing to switch, nothing to ask.
   if (folder.empty() || lstrcmpiA(folder.c_str(), tree_.root().c_str()) == 0) return;
   char caption[256] = "";
-  GetWindowTextA(GetAncestor(hwnd(), GA_ROOT), caption, sizeof caption);
+  GetWindowTextA(framework::RootWindow(hwnd()), caption, sizeof caption);
 
   switch (trv::ClassifyRootCandidate(folder)) {
     case trv::RootCandidate::kEmpty:

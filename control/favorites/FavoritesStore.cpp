@@ -4,6 +4,7 @@
 
 #include "Dialog.h"
 #include "MenuRegion.h"
+#include "LateBound.h"
 #include "Shortcuts.h"
 #include "StoreFiles.h"
 #include "resource_ids.h"
@@ -50,7 +51,7 @@ void FavoritesStore::ReportMoveFailed() {
 bool FavoritesStore::ConfirmPermanentDelete(const std::string& label) {
   HWND owner = tree_ ? GetParent(tree_) : nullptr;
   char caption[256] = "";
-  if (owner) GetWindowTextA(GetAncestor(owner, GA_ROOT), caption, sizeof caption);
+  if (owner) GetWindowTextA(framework::RootWindow(owner), caption, sizeof caption);
   std::string text = "\"" + label + "\"\n\n" + framework::LoadResString(IDS_CONFIRM_PERMANENT_DELETE);
   return MessageBoxA(owner, text.c_str(), caption,
                      MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SETFOREGROUND) == IDYES;

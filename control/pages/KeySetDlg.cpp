@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "HotKeyRule.h"
+#include "LateBound.h"
 #include "MutexM.h"
 #include "PageFields.h"
 #include "dialogs/KeySetDlg_ids.h"
@@ -30,8 +31,7 @@ CKeySetDlg::CKeySetDlg(PageHost& host) : ControlPage(IDD_HOTKEYS), host_(host) {
 
 std::unique_ptr<ControlPage> MakeKeySetPage(PageHost& host, int, const char*) {
   // The template's hot-key controls need their class before the page is made.
-  INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_HOTKEY_CLASS};
-  InitCommonControlsEx(&classes);
+  framework::RegisterControlClasses(ICC_HOTKEY_CLASS);
   return std::make_unique<CKeySetDlg>(host);
 }
 

@@ -1,5 +1,7 @@
 #include "PageFields.h"
 
+#include "LateBound.h"
+
 namespace {
 
 bool g_reporting = false;
@@ -16,7 +18,7 @@ bool ParseQuietly(HWND box, int& value) {
 
 bool ReadNumberBox(framework::Dialog& page, int id, int& value, int min, int max) {
   if (g_reporting) return false;
-  HWND root = GetAncestor(page.hwnd(), GA_ROOT);
+  HWND root = framework::RootWindow(page.hwnd());
   if (!root || !IsWindowVisible(root)) {
     int parsed = 0;
     if (!ParseQuietly(page.Item(id), parsed) || parsed < min || parsed > max) return false;

@@ -1,5 +1,8 @@
 #include "TrayIcon.h"
 
+#include <shlwapi.h>
+
+#include <cstddef>
 #include <cstring>
 
 #include "Dialog.h"
@@ -8,17 +11,36 @@
 
 namespace {
 
-// The record as shell version 5 knows it (Windows 2000 and XP).
+// The record as shell version 5 knows it (Windows 2000 and XP), and as the
+// shells before it do (Windows 95, 98, ME and NT 4.0: shell32 4.x, which
+// takes the first version's size only). The fields used are in both.
 constexpr DWORD kRecordSize = 488;
+constexpr DWORD kRecordSizeV1 = offsetof(NOTIFYICONDATAA, szTip) + 64;  // 88 in 32-bit code
 static_assert(kRecordSize <= sizeof(NOTIFYICONDATAA), "the record holds the version 5 fields");
+
+// shell32's major version: DllGetVersion came with 4.71, so 4 without it.
+DWORD ShellMajorVersion() {
+  typedef HRESULT(CALLBACK * DllGetVersionFn)(DLLVERSIONINFO*);
+  HMODULE shell = GetModuleHandleA("shell32.dll");
+  auto get = shell ? reinterpret_cast<DllGetVersionFn>(
+                         reinterpret_cast<void*>(GetProcAddress(shell, "DllGetVersion")))
+                   : nullptr;
+  DLLVERSIONINFO info = {};
+  info.cbSize = sizeof info;
+  return get && SUCCEEDED(get(&info)) ? info.dwMajorVersion : 4;
+}
 
 const char kTip[] = "Trevalis";
 
 }  // namespace
 
+DWORD TrayRecordSize(DWORD shellMajorVersion) {
+  return shellMajorVersion >= 5 ? kRecordSize : kRecordSizeV1;
+}
+
 TrayIcon::TrayIcon() {
   std::memset(&record_, 0, sizeof record_);
-  record_.cbSize = kRecordSize;
+  record_.cbSize = TrayRecordSize(ShellMajorVersion());
   record_.uID = kTrayIconId;
   record_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   record_.uCallbackMessage = kTrayCallbackMessage;

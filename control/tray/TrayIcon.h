@@ -15,6 +15,10 @@ constexpr UINT kTrayIconId = 100;
 constexpr WPARAM kTrayRefresh = 0;
 constexpr WPARAM kTrayRemove = 1;
 
+// The size of the icon record for a shell of that major version: version 5's
+// record from 5 on, the first version's before.
+DWORD TrayRecordSize(DWORD shellMajorVersion);
+
 class TrayIcon {
  public:
   TrayIcon();

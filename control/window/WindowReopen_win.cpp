@@ -34,17 +34,35 @@ Fn Proc(HMODULE dll, const char* name) {
 
 }  // namespace
 
+namespace {
+
+void MoveOnto(HWND window, const trv::Rect32* work, int count, int primary) {
+  RECT r;
+  if (count == 0 || !GetWindowRect(window, &r)) return;
+  trv::Rect32 was = {r.left, r.top, r.right, r.bottom};
+  trv::Rect32 now = trv::ReopenRect(was, work, count, primary);
+  if (now.left != was.left || now.top != was.top)
+    SetWindowPos(window, nullptr, now.left, now.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+void KeepOnTheWorkArea(HWND window) {
+  RECT area;
+  if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0)) return;
+  trv::Rect32 work = {area.left, area.top, area.right, area.bottom};
+  MoveOnto(window, &work, 1, 0);
+}
+
 void KeepOnAMonitor(HWND window) {
   HMODULE user = GetModuleHandleA("user32.dll");
   auto enumMonitors = Proc<EnumDisplayMonitorsFn>(user, "EnumDisplayMonitors");
   Monitors m;
   m.info = Proc<GetMonitorInfoFn>(user, "GetMonitorInfoA");
-  if (!enumMonitors || !m.info) return;
+  if (!enumMonitors || !m.info) {
+    KeepOnTheWorkArea(window);
+    return;
+  }
   enumMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&m));
-  RECT r;
-  if (m.count == 0 || !GetWindowRect(window, &r)) return;
-  trv::Rect32 was = {r.left, r.top, r.right, r.bottom};
-  trv::Rect32 now = trv::ReopenRect(was, m.work, m.count, m.primary);
-  if (now.left != was.left || now.top != was.top)
-    SetWindowPos(window, nullptr, now.left, now.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  MoveOnto(window, m.work, m.count, m.primary);
 }
