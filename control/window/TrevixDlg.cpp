@@ -18,6 +18,7 @@
 #include "KeySetDlg.h"
 #include "OptionsDlg.h"
 #include "RecentImport_win.h"
+#include "RootSwitch.h"
 #include "SettingsDlg.h"
 #include "Settings_win.h"
 #include "ShellOpen.h"
@@ -223,9 +224,10 @@ void CTrevixDlg::SettleConfigFolder() {
   LoadSettings();
 }
 
-void CTrevixDlg::SetConfigFolder(const std::string& folder) {
+void CTrevixDlg::SetConfigFolder(const std::string& folder, bool settingsReplaceAgreed) {
   configFolder_ = folder;
   cfgDirKept_ = false;
+  settingsReplaceAgreed_ = settingsReplaceAgreed;
   folderNote_.clear();
 }
 
@@ -247,6 +249,12 @@ bool CTrevixDlg::SaveSettings() {
   // Never over a file that could not be read; CfgDir names the folder all the same.
   if (settingsUnreadable_) {
     if (!cfgDirKept_) WriteCfgDir(configFolder_);
+    return false;
+  }
+  // Nor over another program's settings.cfg, unless the user agreed to lose it.
+  if (!settingsReplaceAgreed_ && trv::SettingsFileForeign(configFolder_)) {
+    if (!cfgDirKept_) WriteCfgDir(configFolder_);
+    SetStatusText(IDS_SETTINGS_FOREIGN);
     return false;
   }
   CVelmarApp& app = TheApp();

@@ -78,7 +78,7 @@ class CTrevixDlg : public framework::Dialog, public PageHost {
   const std::string& FolderNote() const { return folderNote_; }
   // The favourites page's switch of the configuration folder: the user's
   // choice, which CfgDir records from now on.
-  void SetConfigFolder(const std::string& folder) override;
+  void SetConfigFolder(const std::string& folder, bool settingsReplaceAgreed) override;
 
   // Compiles the favourites into `block`; the template length, 0 when
   // nothing was compiled (no favourites page yet, no hook library).
@@ -137,6 +137,7 @@ class CTrevixDlg : public framework::Dialog, public PageHost {
   std::string folderNote_;          // why the folder asked for is not in use
   bool cfgDirKept_ = false;         // CfgDir names a folder this run does not use
   bool settingsUnreadable_ = false;
+  bool settingsReplaceAgreed_ = false;  // the user let the switch replace another program's settings.cfg
   bool shownOnce_ = false;
   bool builtForShow_ = false;
   bool trayIconChecked_ = true;  // the settings page's check box until it registers
