@@ -10,25 +10,41 @@ using namespace favpage;
 
 namespace {
 
-// Selects `folder` in the chooser; true once its tree's selected item is that folder.
-// The selection is sent again only every two seconds: each send starts the
-// chooser's expansion over, and on a loaded machine sending it every poll
-// kept it from ever settling.
-bool ChooserShows(HWND chooser, const std::string& folder, DWORD* lastSent) {
-  if (!*lastSent || GetTickCount() - *lastSent > 2000) {
-    SendMessageA(chooser, BFFM_SETSELECTIONA, TRUE, (LPARAM)folder.c_str());
-    *lastSent = GetTickCount() | 1;
-  }
+std::string LastName(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
+
+std::string TreeLabel(HWND tree, HTREEITEM item) {
+  char label[MAX_PATH] = "";
+  TVITEMA tv = {};
+  tv.mask = TVIF_TEXT;
+  tv.hItem = item;
+  tv.pszText = label;
+  tv.cchTextMax = MAX_PATH;
+  return item && TreeView_GetItem(tree, &tv) ? label : "";
+}
+
+// Selects `folder` in the chooser as a click would; true once its tree's
+// selected item is that folder. Every folder these tests choose lies beside
+// the one the chooser starts at (the current root, in the temp folder): once
+// the chooser shows its start, the sibling of that name is selected. Sending
+// BFFM_SETSELECTION instead made Wine's chooser walk and expand the whole
+// path from the desktop again for each send; on a loaded machine that walk
+// outlasted any interval between sends, each send started it over, and the
+// selection never settled. A click on a listed sibling needs no walk.
+bool ChooserShows(HWND chooser, const std::string& start, const std::string& folder) {
   HWND tree = FindWindowExA(chooser, nullptr, WC_TREEVIEWA, nullptr);
   if (!tree) return false;
-  char label[MAX_PATH] = "";
-  TVITEMA item = {};
-  item.mask = TVIF_TEXT;
-  item.hItem = TreeView_GetSelection(tree);
-  item.pszText = label;
-  item.cchTextMax = MAX_PATH;
-  if (!item.hItem || !TreeView_GetItem(tree, &item)) return false;
-  return lstrcmpiA(label, folder.substr(folder.find_last_of('\\') + 1).c_str()) == 0;
+  HTREEITEM selected = TreeView_GetSelection(tree);
+  std::string name = LastName(folder), label = TreeLabel(tree, selected);
+  if (lstrcmpiA(label.c_str(), name.c_str()) == 0) return true;
+  // Still on its way to the start folder.
+  if (lstrcmpiA(label.c_str(), LastName(start).c_str()) != 0) return false;
+  for (HTREEITEM c = TreeView_GetChild(tree, TreeView_GetParent(tree, selected)); c;
+       c = TreeView_GetNextSibling(tree, c))
+    if (lstrcmpiA(TreeLabel(tree, c).c_str(), name.c_str()) == 0) {
+      TreeView_SelectItem(tree, c);
+      break;
+    }
+  return lstrcmpiA(TreeLabel(tree, TreeView_GetSelection(tree)).c_str(), name.c_str()) == 0;
 }
 
 // Runs command 1010 choosing `folder` in the folder chooser (cancelling it
@@ -38,12 +54,10 @@ bool ChooseRootAnswering(ControlWindow& w, const std::string& folder, std::vecto
                          std::vector<std::string>* told) {
   told->clear();
   HWND chooser = nullptr, box = nullptr;
-  DWORD lastSent = 0;
+  std::string start = w.tree().root();
   std::vector<ModalDriver::Step> steps = {
       WaitDialog(chooser),
-      // Wine's chooser may drop a selection sent before it has settled: sent
-      // again until its tree shows the folder.
-      [&] { return folder.empty() || ChooserShows(chooser, folder, &lastSent); },
+      [&] { return folder.empty() || ChooserShows(chooser, start, folder); },
       [&] {
         Click(chooser, folder.empty() ? IDCANCEL : IDOK);
         return true;
