@@ -57,6 +57,9 @@
 #define IDS_SETTINGS_UNREADABLE 32853  // status line texts
 #define IDS_SETTINGS_READ_LATE 32854
 #define IDS_SETTINGS_NOT_SAVED 32855
+#define IDS_CFG_FOREIGN 32870          // message box at start-up: %1's settings.cfg is another program's
+#define IDS_CFG_NOTE_FOREIGN 32871
+#define IDS_SETTINGS_FOREIGN 32872     // status line: settings.cfg is not ours, not saved over
 #define IDS_FAVMENU_ORGANIZE 32778     // last entry of the favourites menu
 #define IDS_FAVMENU_LEFT_OUT 32827     // favourites menu: disabled note, entries did not fit
 #define IDS_DESC_FOLDER 32779          // favourites page description lines
@@ -104,4 +107,6 @@
 #define IDS_ROOT_BROWSE 32824          // favourites root chooser
 #define IDS_ROOT_COPY_QUESTION 32825
 #define IDS_ROOT_REFUSED 32826
+#define IDS_ROOT_REPLACE_QUESTION 32873  // "%1": the other program's settings.cfg
+#define IDS_ROOT_COPY_FAILED 32874
 #define IDS_NAME_NOT_IN_CODE_PAGE 32828  // a favourite refused: its target came through as '?

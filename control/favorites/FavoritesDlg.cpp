@@ -10,6 +10,7 @@
 #include "ItemDlg.h"
 #include "RootSwitch.h"
 #include "LateBound.h"
+#include "SettingsFile.h"
 #include "ShellUtil.h"
 #include "ShellOpen.h"
 #include "Shortcuts.h"
@@ -524,37 +525,52 @@ void CFavoritesDlg::ChooseRoot() {
   char caption[256] = "";
   GetWindowTextA(framework::RootWindow(hwnd()), caption, sizeof caption);
 
-  switch (trv::ClassifyRootCandidate(folder)) {
-    case trv::RootCandidate::kEmpty:
-    case trv::RootCandidate::kSettingsOnly: {
-      std::string question = framework::LoadResString(IDS_ROOT_COPY_QUESTION);
-      if (MessageBoxA(hwnd(), question.c_str(), caption, MB_YESNO | MB_ICONQUESTION) == IDYES)
-        trv::CopyFolderTree(tree_.root(), folder);  // what could be copied is used
-      break;
-    }
-    case trv::RootCandidate::kConfigFolder:
-      break;
-    case trv::RootCandidate::kRefused: {
-      std::string text = framework::LoadResString(IDS_ROOT_REFUSED);
-      MessageBoxA(hwnd(), text.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
-      return;
-    }
+  trv::RootCandidate candidate = trv::ClassifyRootCandidate(folder);
+  if (candidate == trv::RootCandidate::kRefused) {
+    std::string text = framework::LoadResString(IDS_ROOT_REFUSED);
+    MessageBoxA(hwnd(), text.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
+    return;
   }
-  SwitchRoot(folder);
+  // Another program's settings.cfg goes only on a yes that names it.
+  bool replaceAgreed = trv::HoldsForeignSettings(candidate);
+  if (replaceAgreed) {
+    std::string question = framework::LoadResString(IDS_ROOT_REPLACE_QUESTION);
+    question.replace(question.find("%1"), 2, trv::SettingsPath(folder.c_str()));
+    if (MessageBoxA(hwnd(), question.c_str(), caption,
+                    MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+      return;
+  }
+  bool copy = false;
+  if (candidate == trv::RootCandidate::kEmpty || candidate == trv::RootCandidate::kSettingsOnly ||
+      candidate == trv::RootCandidate::kForeignSettingsOnly) {
+    std::string question = framework::LoadResString(IDS_ROOT_COPY_QUESTION);
+    copy = MessageBoxA(hwnd(), question.c_str(), caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+  }
+  if (!SwitchRoot(folder, copy, replaceAgreed)) {
+    std::string text = framework::LoadResString(IDS_ROOT_COPY_FAILED);
+    MessageBoxA(hwnd(), text.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
+  }
 }
 
-// The old folder keeps the settings as they are now; the new one's are
-// loaded and written back, which also records it as CfgDir.
-void CFavoritesDlg::SwitchRoot(const std::string& folder) {
+// The old folder keeps the settings as they are now. A copy takes the
+// favourites along and the settings stay those in use; otherwise the new
+// folder's are loaded. Either way they are written there, and only then
+// does CfgDir name the new folder and the copy lose its unfinished mark: a
+// start after a crash anywhere on the way finds the old folder as it was,
+// or the new one complete.
+bool CFavoritesDlg::SwitchRoot(const std::string& folder, bool copy, bool settingsReplaceAgreed) {
   host_.SaveSettings();
-  host_.SetConfigFolder(folder);
+  if (copy && !trv::CopyFavorites(tree_.root(), folder)) return false;
+  host_.SetConfigFolder(folder, settingsReplaceAgreed);
   tree_.SetRoot(folder);
-  host_.LoadSettings();
+  if (!copy) host_.LoadSettings();
   host_.SaveSettings();
+  trv::FinishCopy(folder);
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
   tree_.Refresh(nullptr, nullptr, 1);
   SetCursor(previous ? previous : LoadCursor(nullptr, IDC_ARROW));
   UpdateDescription();
+  return true;
 }
 
 void CFavoritesDlg::TakeFavoriteRequest(const trv::FavoriteRequest& request) {

@@ -33,6 +33,12 @@ class CFavoritesDlg : public ControlPage, public FavoritesPageLink {
   // shown rather than at start-up: the tree's images and its drop target.
   void PrepareToShow() override;
 
+  // The switch of command 1010 once the user has answered: `copy` takes the
+  // favourites along into the (empty) folder; settingsReplaceAgreed lets the
+  // saves replace another program's settings.cfg there. False when the copy
+  // failed: it is taken back and nothing switches.
+  bool SwitchRoot(const std::string& folder, bool copy, bool settingsReplaceAgreed);
+
  protected:
   bool OnInit() override;
   bool OnCommand(int code, int id, HWND control) override;
@@ -70,7 +76,6 @@ class CFavoritesDlg : public ControlPage, public FavoritesPageLink {
   void DeleteAll();
   void UpdateLinks();
   void ChooseRoot();
-  void SwitchRoot(const std::string& folder);
   void CarryOutRequest(const trv::FavoriteRequest& request);
 
   PageHost& host_;

@@ -111,8 +111,10 @@ class PageHost {
   // default) and loads its settings.cfg.
   virtual void SettleConfigFolder() = 0;
   virtual const std::string& ConfigFolder() const = 0;
-  // The user's switch of the configuration folder, which CfgDir records from now on.
-  virtual void SetConfigFolder(const std::string& folder) = 0;
+  // The user's switch of the configuration folder, which CfgDir records from
+  // now on. settingsReplaceAgreed: the user said yes to replacing another
+  // program's settings.cfg there; without it no save goes over such a file.
+  virtual void SetConfigFolder(const std::string& folder, bool settingsReplaceAgreed) = 0;
   // settings.cfg of the configuration folder into the block (every page then
   // refreshes), and back; false when nothing was saved.
   virtual void LoadSettings() = 0;

@@ -4,7 +4,6 @@
 
 #include "Dialog.h"
 #include "RootSwitch.h"
-#include "Settings_win.h"
 #include "resource_ids.h"
 
 namespace {
@@ -30,21 +29,14 @@ bool CutAtLastSeparator(std::string& path) {
   return true;
 }
 
-// The test of the favourites page's folder switch: the favourites store
-// renames and recycles what it does not know, so it only takes a folder that
-// is empty or is one of ours.
-bool AcceptableRoot(const std::string& folder) {
-  switch (trv::ClassifyRootCandidate(folder)) {
-    case trv::RootCandidate::kEmpty:
-    case trv::RootCandidate::kSettingsOnly:
-    case trv::RootCandidate::kConfigFolder:
-      return true;
-    case trv::RootCandidate::kRefused:
-      break;
-  }
-  // A settings.cfg that another program holds now cannot be tested; a
-  // folder holding one is ours, and the settings load reports the file.
-  return SettingsFileHeld(folder);
+// Why a folder asked for is not taken, or kNone when it is: the same
+// judgement as the favourites page's folder switch. Another program's
+// settings.cfg is never replaced at start-up, where no one may be asked.
+FolderPassedOver JudgeAskedFolder(const std::string& folder) {
+  trv::RootCandidate candidate = trv::ClassifyRootCandidate(folder);
+  if (trv::TakenAsItIs(candidate)) return FolderPassedOver::kNone;
+  return trv::HoldsForeignSettings(candidate) ? FolderPassedOver::kForeignSettings
+                                              : FolderPassedOver::kRefused;
 }
 
 // "%1" and "%2" of a resource text replaced by the two folders.
@@ -121,13 +113,14 @@ ConfigFolderChoice DetermineConfigFolder(std::string& override,
   if (override.empty()) override = ReadCfgDir();
   if (!override.empty()) {
     std::string asked = WithoutTrailingSeparator(override);
-    bool exists = FolderExists(asked);
-    if (exists && AcceptableRoot(asked)) {
+    FolderPassedOver why =
+        FolderExists(asked) ? JudgeAskedFolder(asked) : FolderPassedOver::kUnreachable;
+    if (why == FolderPassedOver::kNone) {
       choice.path = asked;
       return choice;
     }
     choice.passedOver = asked;
-    choice.why = exists ? FolderPassedOver::kRefused : FolderPassedOver::kUnreachable;
+    choice.why = why;
   }
 
   bool fallback = true;
@@ -159,6 +152,8 @@ std::string ConfigFolderNote(const ConfigFolderChoice& choice) {
       return FillIn(IDS_CFG_NOTE_UNREACHABLE, choice.passedOver, choice.path);
     case FolderPassedOver::kRefused:
       return FillIn(IDS_CFG_NOTE_REFUSED, choice.passedOver, choice.path);
+    case FolderPassedOver::kForeignSettings:
+      return FillIn(IDS_CFG_NOTE_FOREIGN, choice.passedOver, choice.path);
     case FolderPassedOver::kNone:
       break;
   }
@@ -166,6 +161,9 @@ std::string ConfigFolderNote(const ConfigFolderChoice& choice) {
 }
 
 std::string ConfigFolderRefusal(const ConfigFolderChoice& choice) {
-  if (choice.why != FolderPassedOver::kRefused) return std::string();
-  return FillIn(IDS_CFG_REFUSED, choice.passedOver, choice.path);
+  if (choice.why == FolderPassedOver::kRefused)
+    return FillIn(IDS_CFG_REFUSED, choice.passedOver, choice.path);
+  if (choice.why == FolderPassedOver::kForeignSettings)
+    return FillIn(IDS_CFG_FOREIGN, choice.passedOver, choice.path);
+  return std::string();
 }

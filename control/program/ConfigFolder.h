@@ -20,6 +20,7 @@ enum class FolderPassedOver {
   kNone,
   kUnreachable,  // not there now: a share not mapped, a drive removed
   kRefused,      // neither empty nor a configuration folder: the store would rename its content
+  kForeignSettings,  // another program's settings.cfg there, which a save would replace
 };
 
 struct ConfigFolderChoice {
@@ -32,15 +33,17 @@ struct ConfigFolderChoice {
 };
 
 // override: the -cf folder, or empty; an empty one is filled from CfgDir.
-// A folder asked for is used when it exists and is empty, holds only
-// settings.cfg, passes the configuration-folder test or holds a settings.cfg
-// that cannot be read now (the settings load then says so); else the default
-// is used. shGetFolderPath may be null: the default then lies under the
+// A folder asked for is used when it exists and is empty, its settings.cfg
+// reads as ours, or nothing in it would be renamed, moved or replaced (every
+// entry has the favourites store's form; a settings.cfg that cannot be read
+// now is then reported by the settings load, and nothing is saved over it);
+// else the default is used and CfgDir stays as it was. shGetFolderPath may be null: the default then lies under the
 // current folder.
 ConfigFolderChoice DetermineConfigFolder(std::string& override, SHGetFolderPathAFn shGetFolderPath);
 
 // The status-line text that tells which folder is in use and why; empty
 // when the folder asked for is in use.
 std::string ConfigFolderNote(const ConfigFolderChoice& choice);
-// The message box text for a refused folder; empty when none was refused.
+// The message box text for a refused folder (naming another program's
+// settings.cfg when that is the reason); empty when none was refused.
 std::string ConfigFolderRefusal(const ConfigFolderChoice& choice);

@@ -135,7 +135,6 @@ trv::SettingsLoad LoadSettingsKeepingChanges(trv::SharedBlock* block, const std:
 bool SaveSettingsTo(const trv::SharedBlock* block, const std::string& folder,
                     const trv::PageChecks& checks, const std::string& currentDir,
                     bool writeCfgDir) {
-  if (writeCfgDir) WriteCfgDir(folder);
   // The recent list as one piece, copied under mutex M: a host's move of the
   // list never reaches the file half done. Without M in time, the block's
   // list as it stands, rather than no save at all.
@@ -148,7 +147,12 @@ bool SaveSettingsTo(const trv::SharedBlock* block, const std::string& folder,
       copied = &recent;
     }
   }
-  return trv::SaveSettings(block, folder.c_str(), checks, currentDir, SettingsFileSteps(), copied);
+  bool saved =
+      trv::SaveSettings(block, folder.c_str(), checks, currentDir, SettingsFileSteps(), copied);
+  // Only after the file: a start that finds CfgDir naming a folder finds its
+  // settings there, however the save before it ended.
+  if (writeCfgDir) WriteCfgDir(folder);
+  return saved;
 }
 
 bool SettingsFileHeld(const std::string& folder) {

@@ -42,7 +42,7 @@ trv::SettingsLoad LoadSettingsKeepingChanges(trv::SharedBlock* block, const std:
                                              const UnreadLoad& atLoad, bool* trayIcon,
                                              std::string* currentDir);
 
-// Writes CfgDir (unless writeCfgDir is false), then folder's settings.cfg.
+// Writes folder's settings.cfg, then CfgDir (unless writeCfgDir is false).
 // False when the file could not be written.
 bool SaveSettingsTo(const trv::SharedBlock* block, const std::string& folder,
                     const trv::PageChecks& checks, const std::string& currentDir,

@@ -80,7 +80,7 @@ class CTrevixDlg : public framework::Dialog, public PageHost {
   const std::string& FolderNote() const { return folderNote_; }
   // The favourites page's switch of the configuration folder: the user's
   // choice, which CfgDir records from now on.
-  void SetConfigFolder(const std::string& folder) override;
+  void SetConfigFolder(const std::string& folder, bool settingsReplaceAgreed) override;
 
   // Compiles the favourites into `block`; the template length, 0 when
   // nothing was compiled (no favourites page yet, no hook library).
@@ -143,6 +143,7 @@ class CTrevixDlg : public framework::Dialog, public PageHost {
   bool cfgDirKept_ = false;         // CfgDir names a folder this run does not use
   bool settingsUnreadable_ = false;
   std::unique_ptr<UnreadLoad> unreadLoad_;  // while settingsUnreadable_
+  bool settingsReplaceAgreed_ = false;  // the user let the switch replace another program's settings.cfg
   bool shownOnce_ = false;
   bool builtForShow_ = false;
   bool trayIconChecked_ = true;  // the settings page's check box until it registers

@@ -4,6 +4,7 @@
 
 #include "ConfigFolder.h"
 #include "FavoritesStore.h"
+#include "RootSwitch.h"
 #include "Settings_win.h"
 #include "VelmarApp.h"
 #include "resource_ids.h"
@@ -25,9 +26,10 @@ void CTrevixDlg::SettleConfigFolder() {
   LoadSettings();
 }
 
-void CTrevixDlg::SetConfigFolder(const std::string& folder) {
+void CTrevixDlg::SetConfigFolder(const std::string& folder, bool settingsReplaceAgreed) {
   configFolder_ = folder;
   cfgDirKept_ = false;
+  settingsReplaceAgreed_ = settingsReplaceAgreed;
   folderNote_.clear();
 }
 
@@ -98,6 +100,12 @@ bool CTrevixDlg::SaveSettings() {
   // Never over a file that could not be read; CfgDir names the folder all the same.
   if (settingsUnreadable_) {
     if (!cfgDirKept_) WriteCfgDir(configFolder_);
+    return false;
+  }
+  // Nor over another program's settings.cfg, unless the user agreed to lose it.
+  if (!settingsReplaceAgreed_ && trv::SettingsFileForeign(configFolder_)) {
+    if (!cfgDirKept_) WriteCfgDir(configFolder_);
+    SetStatusText(IDS_SETTINGS_FOREIGN);
     return false;
   }
   CVelmarApp& app = TheApp();

@@ -16,7 +16,7 @@ MENU_EXE="$(scn_program scn_menu)"
 cfg="$TESTBED_C/cfg"
 mkdir -p "$cfg" "$TESTBED_C/Alpha" "$TESTBED_C/Beta" "$TESTBED_C/outside"
 printf 'C:\\dropped' >"$TESTBED_C/outside/Dropped.QZ07"
-printf 'nMaxRecent = 9\r\n' >"$cfg/settings.cfg"
+scn_settings_file "$cfg/settings.cfg" 'nMaxRecent = 9'
 
 testbed_wine_bg Trevix.exe -cf 'C:\cfg'
 trevix=$TESTBED_BG_PID

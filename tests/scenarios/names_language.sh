@@ -27,7 +27,7 @@ names() { testbed_wine "$NAMES" "$@"; }
 cfg="$TESTBED_C/cfg"
 cafe='C:\Café' uber='C:\Übersicht' soren="C:\\Søren's files" cyr='C:\Журнал'
 mkdir -p "$cfg" "$TESTBED_C/Café" "$TESTBED_C/Übersicht" "$TESTBED_C/Søren's files" "$TESTBED_C/Журнал"
-printf 'nMaxRecent = 9\r\n' >"$cfg/settings.cfg"
+scn_settings_file "$cfg/settings.cfg" 'nMaxRecent = 9'
 testbed_wine_bg Trevix.exe -cf 'C:\cfg'
 trevix=$TESTBED_BG_PID
 page wait || scn_fail "no favourites page"

@@ -23,7 +23,7 @@ start_notepad() {
 scn_start
 cfg="$TESTBED_C/cfg"
 mkdir -p "$cfg"
-printf 'nMaxRecent = 8\r\n' >"$cfg/settings.cfg"
+scn_settings_file "$cfg/settings.cfg"
 testbed_wine_bg Trevix.exe -cf 'C:\cfg'
 pages wait-control || scn_fail "the control program did not start with its hooks"
 

@@ -13,11 +13,12 @@ cfg="$TESTBED_C/cfg"
 mkdir -p "$cfg"
 recent=()
 for i in 1 2 3 4 5 6 7 8; do recent+=("C:\\Recent$i"); done
+scn_settings_file "$cfg/settings.cfg"
 {
-  printf 'nMaxRecent = 8\r\n--- Recent ---\r\n'
+  printf -- '--- Recent ---\r\n'
   printf '%s\r\n' "${recent[@]}"
   printf -- '--- Recent ---\r\n'
-} >"$cfg/settings.cfg"
+} >>"$cfg/settings.cfg"
 
 testbed_wine_bg Trevix.exe -cf 'C:\cfg'
 pages wait-control || scn_fail "the control program did not start with its hooks"

@@ -3,7 +3,8 @@
 # folder, and the next start finds it again through CfgDir; -cf with a
 # missing folder, or CfgDir naming a folder that is gone for now (a removed
 # drive), falls back to the default one for that run and leaves CfgDir as it
-# was. -v shows the window. Each start is a new logon (all Wine processes
+# was. A folder of favourites without settings.cfg (a copied backup) is
+# taken as it is and gets its settings.cfg. -v shows the window. Each start is a new logon (all Wine processes
 # ended), so that every start creates the block.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
@@ -50,4 +51,13 @@ testbed_wine "$probe" expect-cfgdir 'C:\cfgA' || scn_fail "an unreachable CfgDir
 [ ! -e "$TESTBED_C/cfgA" ] || scn_fail "the unreachable folder was created"
 mv "$TESTBED_C/cfgA.away" "$TESTBED_C/cfgA"
 run_once 5 hidden
+
+mkdir -p "$TESTBED_C/backup/Work.QZ01"
+printf 'C:\\alpha' >"$TESTBED_C/backup/Alpha.QZ00"
+printf 'C:\\inner' >"$TESTBED_C/backup/Work.QZ01/Inner.QZ00"
+run_once 2 hidden -cf 'C:\backup'
+testbed_wine "$probe" expect-cfgdir 'C:\backup' || scn_fail "the backup folder was not taken"
+[ -f "$TESTBED_C/backup/settings.cfg" ] || scn_fail "no settings.cfg written into the backup folder"
+[ "$(cat "$TESTBED_C/backup/Alpha.QZ00")" = 'C:\alpha' ] && [ -f "$TESTBED_C/backup/Work.QZ01/Inner.QZ00" ] ||
+  scn_fail "the backup's favourites changed: $(ls -R "$TESTBED_C/backup")"
 scn_pass

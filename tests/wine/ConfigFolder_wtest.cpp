@@ -8,6 +8,7 @@
 
 #include "ConfigFolder.h"
 #include "Dialog.h"
+#include "Shortcuts.h"
 #include "wtest.h"
 
 namespace {
@@ -218,58 +219,109 @@ void MakeEntries(const std::string& folder, const std::vector<FolderEntry>& entr
 const char kOurSettings[] =
     "nMaxRecent = 8\r\nnPixelsLeft = 2\r\nCurrentDir = \r\nDisplayButtons = 47\r\n";
 
+// A shortcut the favourites store made, with its order number.
+void MakeStoreShortcut(const std::string& folder, const char* name, const char* target) {
+  CoInitialize(nullptr);
+  trv::CreateShortcut(target, (folder + "\\" + name).c_str(), "ObranticVM 1");
+}
+
+// Holds settings.cfg open without sharing, as another program may.
+struct SettingsHeld {
+  HANDLE h = INVALID_HANDLE_VALUE;
+  explicit SettingsHeld(const std::string& folder, bool hold) {
+    if (hold)
+      h = CreateFileA((folder + "\\settings.cfg").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                      0, nullptr);
+  }
+  ~SettingsHeld() {
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+};
+
 }  // namespace
 
-// -cf and CfgDir pass the folder switch's test before the favourites store
-// may rename anything there; a folder that fails it is passed over for the
-// default, and nothing in it changes.
-WTEST(ConfigFolder, OnlyAnEmptyOrOwnFolderBecomesTheRoot) {
+// -cf and CfgDir pass the folder switch's judgement before the favourites
+// store may rename anything there: a folder is taken when it is empty, its
+// settings.cfg reads as ours, or nothing in it would change (every entry has
+// the store's form). A folder that fails is passed over for the default,
+// nothing in it changes, and the box says why: the store would rename what
+// it holds, or a save would replace another program's settings.cfg. A
+// settings.cfg that cannot be read is no reason to take a folder.
+WTEST(ConfigFolder, OnlyAFolderThatWouldNotChangeBecomesTheRoot) {
   UseResources();
   ClearCfgDir();
   std::string expectedDefault = SystemFolder(CSIDL_APPDATA) + "\\Obrantic\\trv";
+  const FolderPassedOver taken = FolderPassedOver::kNone, refused = FolderPassedOver::kRefused,
+                         foreign = FolderPassedOver::kForeignSettings;
   struct Case {
     const char* what;
     std::vector<FolderEntry> entries;
-    bool accepted;
+    bool held;  // settings.cfg held open by another program while the folder is judged
+    FolderPassedOver why;
+    bool storeShortcut = false;  // with a shortcut the store made, "Docs.lnk"
   } cases[] = {
       {"someone's documents",
        {{"Photos", nullptr}, {"Photos\\2019", nullptr}, {"Work", nullptr},
         {"letter.txt", "Dear"}, {"notes.QZ5", "x"}},
-       false},
-      {"one stray file", {{"readme.txt", "hello"}}, false},
+       false, refused},
+      {"someone's documents beside a settings.cfg another program holds open",
+       {{"settings.cfg", kOurSettings}, {"Photos", nullptr}, {"Photos\\2019", nullptr},
+        {"Work", nullptr}},
+       true, refused},
+      {"one stray file", {{"readme.txt", "hello"}}, false, refused},
       {"a settings.cfg of someone else beside a folder",
        {{"settings.cfg", "[paths]\r\n"}, {"Work", nullptr}},
-       false},
-      {"empty", {}, true},
-      {"settings.cfg alone", {{"settings.cfg", "anything"}}, true},
+       false, refused},
+      {"favourites with a folder of the user's inside a submenu",
+       {{"Tools.QZ01", nullptr}, {"Tools.QZ01\\2019", nullptr}}, false, refused},
+      {"a shortcut the store did not make", {{"Work.lnk", "L"}}, false, refused},
+      {"another program's settings.cfg alone", {{"settings.cfg", "anything"}}, false, foreign},
+      {"another program's settings.cfg beside favourites",
+       {{"settings.cfg", "[paths]\r\n"}, {"Alpha.QZ00", "C:\\alpha"}}, false, foreign},
+      {"empty", {}, false, taken},
+      {"our settings.cfg alone", {{"settings.cfg", kOurSettings}}, false, taken},
       {"a configuration folder",
        {{"settings.cfg", kOurSettings}, {"0 Work.lnk", "L"}, {"1 Tools.QZff", nullptr}},
-       true},
+       false, taken},
+      {"favourites without settings.cfg (a copied backup)",
+       {{"Alpha.QZ00", "C:\\alpha"}, {"---.QZ01", "---"}, {"Tools.QZ02", nullptr},
+        {"Tools.QZ02\\Inner.QZ00", "C:\\inner"}},
+       false, taken, true},
+      {"favourites beside a settings.cfg another program holds open",
+       {{"settings.cfg", kOurSettings}, {"Alpha.QZ00", "C:\\alpha"}}, true, taken},
   };
   for (const Case& c : cases) {
     for (bool fromRegistry : {false, true}) {
       std::printf("  case: %s, from %s\n", c.what, fromRegistry ? "CfgDir" : "-cf");
       std::string folder = ScratchFolder("asked");
       MakeEntries(folder, c.entries);
+      if (c.storeShortcut) MakeStoreShortcut(folder, "Docs.lnk", "C:\\windows");
       std::string before = Listing(folder);
       std::string override;
       if (fromRegistry)
         WriteCfgDir(folder);
       else
         override = folder;
-      ConfigFolderChoice choice = DetermineConfigFolder(override, FindSHGetFolderPath());
-      WCHECK_STR(choice.path.c_str(), (c.accepted ? folder : expectedDefault).c_str());
-      WCHECK_STR(choice.passedOver.c_str(), c.accepted ? "" : folder.c_str());
-      WCHECK(choice.why == (c.accepted ? FolderPassedOver::kNone : FolderPassedOver::kRefused));
+      ConfigFolderChoice choice;
+      {
+        SettingsHeld hold(folder, c.held);
+        choice = DetermineConfigFolder(override, FindSHGetFolderPath());
+      }
+      bool accepted = c.why == taken;
+      WCHECK_STR(choice.path.c_str(), (accepted ? folder : expectedDefault).c_str());
+      WCHECK_STR(choice.passedOver.c_str(), accepted ? "" : folder.c_str());
+      WCHECK(choice.why == c.why);
       WCHECK_STR(Listing(folder), before.c_str());
-      // The note names both folders; the box only comes for a refusal.
+      // The note names both folders; the box only comes for a refusal, and
+      // names another program's file when that is the reason.
       std::string note = ConfigFolderNote(choice), box = ConfigFolderRefusal(choice);
-      WCHECK_EQ(note.empty(), c.accepted);
-      WCHECK_EQ(box.empty(), c.accepted);
-      if (!c.accepted) {
+      WCHECK_EQ(note.empty(), accepted);
+      WCHECK_EQ(box.empty(), accepted);
+      if (!accepted) {
         WCHECK(note.find(folder) != std::string::npos && note.find(choice.path) != std::string::npos);
         WCHECK(box.find(folder) != std::string::npos && box.find(choice.path) != std::string::npos);
       }
+      WCHECK_EQ(box.find(folder + "\\settings.cfg") != std::string::npos, c.why == foreign);
       if (fromRegistry) WCHECK_STR(ReadCfgDir(), folder.c_str());
       ClearCfgDir();
       RemoveTree(folder);
@@ -279,11 +331,12 @@ WTEST(ConfigFolder, OnlyAnEmptyOrOwnFolderBecomesTheRoot) {
 }
 
 // A configuration folder whose settings.cfg another program holds open is
-// still ours: the settings load reports the file it cannot read.
+// still ours: nothing else in it would change, and the settings load reports
+// the file it cannot read.
 WTEST(ConfigFolder, AHeldSettingsFileKeepsItsFolder) {
   ClearCfgDir();
   std::string folder = ScratchFolder("held");
-  MakeEntries(folder, {{"settings.cfg", kOurSettings}, {"0 Work.lnk", "L"}});
+  MakeEntries(folder, {{"settings.cfg", kOurSettings}, {"Work.QZ00", "C:\\work"}});
   HANDLE held = CreateFileA((folder + "\\settings.cfg").c_str(), GENERIC_READ, 0, nullptr,
                             OPEN_EXISTING, 0, nullptr);
   WCHECK(held != INVALID_HANDLE_VALUE);

@@ -202,7 +202,7 @@ WTEST(ControlSettings, AnUnreachableFolderStaysInCfgDir) {
 
     // Choosing a folder is the user's word: CfgDir follows it.
     wtest::ScratchFolder chosen("chosen");
-    dlg.SetConfigFolder(chosen.Root());
+    dlg.SetConfigFolder(chosen.Root(), false);
     WCHECK(dlg.FolderNote().empty());
     WCHECK(dlg.SaveSettings());
     WCHECK_STR(ReadCfgDir(), chosen.Root());

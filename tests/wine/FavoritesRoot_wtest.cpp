@@ -1,62 +1,119 @@
 // "Change folder..." of the favourites page inside a real control window:
 // the folder chooser driven from a timer, the copy offered for an empty
 // folder, the configuration-folder test, the refusal of any other folder.
+#include "CrashCut.h"
 #include "FavPageFixture.h"
+#include "RootSwitch.h"
+#include "SettingsFile.h"
 
 using namespace favpage;
 
 namespace {
 
-// Selects `folder` in the chooser; true once its tree's selected item is that folder.
-// The selection is sent again only every two seconds: each send starts the
-// chooser's expansion over, and on a loaded machine sending it every poll
-// kept it from ever settling.
-bool ChooserShows(HWND chooser, const std::string& folder, DWORD* lastSent) {
-  if (!*lastSent || GetTickCount() - *lastSent > 2000) {
-    SendMessageA(chooser, BFFM_SETSELECTIONA, TRUE, (LPARAM)folder.c_str());
-    *lastSent = GetTickCount() | 1;
-  }
+std::string LastName(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
+
+std::string TreeLabel(HWND tree, HTREEITEM item) {
+  char label[MAX_PATH] = "";
+  TVITEMA tv = {};
+  tv.mask = TVIF_TEXT;
+  tv.hItem = item;
+  tv.pszText = label;
+  tv.cchTextMax = MAX_PATH;
+  return item && TreeView_GetItem(tree, &tv) ? label : "";
+}
+
+// Selects `folder` in the chooser as a click would; true once its tree's
+// selected item is that folder. Every folder these tests choose lies beside
+// the one the chooser starts at (the current root, in the temp folder): once
+// the chooser shows its start, the sibling of that name is selected. Sending
+// BFFM_SETSELECTION instead made Wine's chooser walk and expand the whole
+// path from the desktop again for each send; on a loaded machine that walk
+// outlasted any interval between sends, each send started it over, and the
+// selection never settled. A click on a listed sibling needs no walk.
+bool ChooserShows(HWND chooser, const std::string& start, const std::string& folder) {
   HWND tree = FindWindowExA(chooser, nullptr, WC_TREEVIEWA, nullptr);
   if (!tree) return false;
-  char label[MAX_PATH] = "";
-  TVITEMA item = {};
-  item.mask = TVIF_TEXT;
-  item.hItem = TreeView_GetSelection(tree);
-  item.pszText = label;
-  item.cchTextMax = MAX_PATH;
-  if (!item.hItem || !TreeView_GetItem(tree, &item)) return false;
-  return lstrcmpiA(label, folder.substr(folder.find_last_of('\\') + 1).c_str()) == 0;
+  HTREEITEM selected = TreeView_GetSelection(tree);
+  std::string name = LastName(folder), label = TreeLabel(tree, selected);
+  if (lstrcmpiA(label.c_str(), name.c_str()) == 0) return true;
+  // Still on its way to the start folder.
+  if (lstrcmpiA(label.c_str(), LastName(start).c_str()) != 0) return false;
+  for (HTREEITEM c = TreeView_GetChild(tree, TreeView_GetParent(tree, selected)); c;
+       c = TreeView_GetNextSibling(tree, c))
+    if (lstrcmpiA(TreeLabel(tree, c).c_str(), name.c_str()) == 0) {
+      TreeView_SelectItem(tree, c);
+      break;
+    }
+  return lstrcmpiA(TreeLabel(tree, TreeView_GetSelection(tree)).c_str(), name.c_str()) == 0;
 }
 
 // Runs command 1010 choosing `folder` in the folder chooser (cancelling it
-// when empty), then answering a message box with `answer` when one shows.
-// *told receives the box's text, empty when none showed.
-bool ChooseRoot(ControlWindow& w, const std::string& folder, int answer, std::string* told) {
+// when empty), then answering the message boxes that show, one after the
+// other, with `answers`. *told receives their texts, in order.
+bool ChooseRootAnswering(ControlWindow& w, const std::string& folder, std::vector<int> answers,
+                         std::vector<std::string>* told) {
   told->clear();
   HWND chooser = nullptr, box = nullptr;
-  DWORD lastSent = 0;
+  std::string start = w.tree().root();
   std::vector<ModalDriver::Step> steps = {
       WaitDialog(chooser),
-      // Wine's chooser may drop a selection sent before it has settled: sent
-      // again until its tree shows the folder.
-      [&] { return folder.empty() || ChooserShows(chooser, folder, &lastSent); },
+      [&] { return folder.empty() || ChooserShows(chooser, start, folder); },
       [&] {
         Click(chooser, folder.empty() ? IDCANCEL : IDOK);
         return true;
       },
-      WaitGone(chooser),
-      // Whatever shows next is the command's message box.
-      [&] {
-        std::vector<HWND> dialogs = wtest::ThreadDialogs();
-        if (!dialogs.empty()) {
-          box = dialogs.front();
-          *told = ItemText(box, kMessageBoxText);
-          Click(box, answer);
-        }
-        return true;
-      }};
+      WaitGone(chooser)};
+  // Whatever shows next is the command's next message box; none may come.
+  for (int answer : answers)
+    steps.push_back([&, answer] {
+      std::vector<HWND> dialogs = wtest::ThreadDialogs();
+      if (!dialogs.empty() && dialogs.front() == box) return false;  // the last one is closing
+      if (!dialogs.empty()) {
+        box = dialogs.front();
+        told->push_back(ItemText(box, kMessageBoxText));
+        Click(box, answer);
+      }
+      return true;
+    });
   return Drive(steps, [&] { w.Command(IDC_FAV_CHOOSE_ROOT); });
 }
+
+// The same with one message box at most: *told receives its text, empty when none showed.
+bool ChooseRoot(ControlWindow& w, const std::string& folder, int answer, std::string* told) {
+  std::vector<std::string> texts;
+  bool driven = ChooseRootAnswering(w, folder, {answer}, &texts);
+  *told = texts.empty() ? std::string() : texts.front();
+  return driven;
+}
+
+// The replace question for `folder`'s settings.cfg.
+std::string ReplaceQuestion(const std::string& folder) {
+  std::string text = S(IDS_ROOT_REPLACE_QUESTION);
+  text.replace(text.find("%1"), 2, folder + "\\settings.cfg");
+  return text;
+}
+
+// Every file and folder below `path` with the files' sizes, in one text;
+// settings.cfg (and its temporaries) left out when `favoritesOnly`.
+std::string Listing(const std::string& path, bool favoritesOnly, bool top = true) {
+  std::string out;
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA((path + "\\*").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return out;
+  do {
+    std::string name = fd.cFileName;
+    if (name == "." || name == "..") continue;
+    if (top && favoritesOnly && name.compare(0, 12, "settings.cfg") == 0) continue;
+    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      out += name + "\\{" + Listing(path + "\\" + name, favoritesOnly, false) + "}";
+    else
+      out += name + "=" + std::to_string(fd.nFileSizeLow) + ";";
+  } while (FindNextFileA(h, &fd));
+  FindClose(h);
+  return out;
+}
+
+void ClearCfgDir() { RegDeleteKeyA(HKEY_CURRENT_USER, ProfileSettingsKey().c_str()); }
 
 }  // namespace
 
@@ -127,4 +184,132 @@ WTEST(FavoritesPage, SwitchingToAConfigurationFolderOrRefusingAnyOther) {
   WCHECK_STR(w.dlg.ConfigFolder(), settingsOnly.Root());
   WCHECK_EQ(w.block->nMaxRecent, 3);
   WCHECK_STR(w.TopLevel(), "");
+}
+
+// Another program's settings.cfg is replaced only on a yes to a question
+// that names it. No leaves the folder and the favourites as they were; Yes
+// to both questions copies the favourites over and writes our settings
+// there. Beside favourites of the store's form, Yes switches to them.
+WTEST(FavoritesPage, AnotherProgramsSettingsFileGoesOnlyOnAYesThatNamesIt) {
+  ControlWindow w(FillSample);
+  wtest::ScratchFolder alone("page-foreign-alone"), beside("page-foreign-beside");
+  const std::string foreign = "[paths]\r\nnPixelsLeft = 12\r\n";
+  alone.MakeFile("settings.cfg", foreign);
+  beside.MakeFile("settings.cfg", foreign);
+  beside.MakeFile("Other.QZ00", "C:\\other");
+  std::vector<std::string> told;
+
+  WCHECK(ChooseRootAnswering(w, alone.Root(), {IDNO, IDNO}, &told));
+  WCHECK_EQ(int(told.size()), 1);
+  if (!told.empty()) WCHECK_STR(told[0], ReplaceQuestion(alone.Root()));
+  WCHECK_STR(w.dlg.ConfigFolder(), w.cfg.Root());
+  WCHECK_STR(wtest::ReadWhole(alone.Path("settings.cfg")), foreign);
+  WCHECK_STR(w.TopLevel(), "Alpha|---|Sub|Docs");
+
+  WCHECK(ChooseRootAnswering(w, alone.Root(), {IDYES, IDYES}, &told));
+  WCHECK_EQ(int(told.size()), 2);
+  if (told.size() == 2) WCHECK_STR(told[1], S(IDS_ROOT_COPY_QUESTION));
+  WCHECK_STR(w.dlg.ConfigFolder(), alone.Root());
+  WCHECK_STR(ReadCfgDir(), alone.Root());
+  WCHECK(trv::IsConfigFolder(alone.Root().c_str()));
+  WCHECK_STR(wtest::ReadWhole(alone.Path("Sub.QZ02\\Inner.QZ00")), "C:\\inner");
+  WCHECK_STR(w.TopLevel(), "Alpha|---|Sub|Docs");
+  WCHECK(!wtest::Exists(alone.Path(trv::kUnfinishedCopyName)));
+
+  WCHECK(ChooseRootAnswering(w, beside.Root(), {IDYES, IDYES}, &told));
+  WCHECK_EQ(int(told.size()), 1);
+  if (!told.empty()) WCHECK_STR(told[0], ReplaceQuestion(beside.Root()));
+  WCHECK_STR(w.dlg.ConfigFolder(), beside.Root());
+  WCHECK_STR(w.TopLevel(), "Other");
+  WCHECK(trv::IsConfigFolder(beside.Root().c_str()));
+}
+
+// A copied backup of just the favourites is taken without a question (nothing
+// in it changes) and gets its settings.cfg.
+WTEST(FavoritesPage, AFolderOfFavoritesWithoutSettingsIsSwitchedTo) {
+  ControlWindow w(FillSample);
+  wtest::ScratchFolder backup("page-backup");
+  backup.MakeFile("Other.QZ00", "C:\\other");
+  backup.MakeFolder("Tools.QZ01");
+  backup.MakeFile("Tools.QZ01\\Inner.QZ00", "C:\\inner");
+  std::string before = Listing(backup.Root(), false);
+  std::string told;
+  WCHECK(ChooseRoot(w, backup.Root(), IDOK, &told));
+  WCHECK_STR(told, "");
+  WCHECK_STR(w.dlg.ConfigFolder(), backup.Root());
+  WCHECK_STR(w.TopLevel(), "Other|Tools");
+  WCHECK_STR(Listing(backup.Root(), true), before);
+  WCHECK(trv::IsConfigFolder(backup.Root().c_str()));
+}
+
+// Whatever led to it, no save goes over a settings.cfg that another program
+// put in the folder in use: the status line says so, and the file stays.
+WTEST(FavoritesPage, NoSaveGoesOverAnotherProgramsSettingsFile) {
+  ControlWindow w(FillSample);
+  const std::string foreign = "[another program]\r\nnPixelsLeft = 1\r\n";
+  w.cfg.MakeFile("settings.cfg", foreign);
+  WCHECK(!w.dlg.SaveSettings());
+  WCHECK_STR(wtest::ReadWhole(w.cfg.Path("settings.cfg")), foreign);
+  WCHECK_STR(w.Status(), S(IDS_SETTINGS_FOREIGN));
+  WCHECK_STR(ReadCfgDir(), w.cfg.Root());
+}
+
+// A copy that fails is taken back: the folder is empty again, nothing
+// switches, and the box says so.
+WTEST(FavoritesPage, AFailedCopyIsTakenBack) {
+  ControlWindow w(FillSample);
+  wtest::ScratchFolder to("page-copy-fails");
+  // Another program holds one favourite open without sharing it.
+  HANDLE held = CreateFileA(w.cfg.Path("Sub.QZ02\\Inner.QZ00").c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  WCHECK(held != INVALID_HANDLE_VALUE);
+  std::vector<std::string> told;
+  WCHECK(ChooseRootAnswering(w, to.Root(), {IDYES, IDOK}, &told));
+  CloseHandle(held);
+  WCHECK_EQ(int(told.size()), 2);
+  if (told.size() == 2) WCHECK_STR(told[1], S(IDS_ROOT_COPY_FAILED));
+  WCHECK_STR(w.dlg.ConfigFolder(), w.cfg.Root());
+  WCHECK_STR(Listing(to.Root(), false), "");
+  WCHECK_STR(w.TopLevel(), "Alpha|---|Sub|Docs");
+}
+
+// The switch into an empty folder with the copy, cut after every step in
+// turn: the next start finds the old folder as it was, or the new one
+// complete; a half-copied folder is never taken for a store.
+WTEST(FavoritesPage, AFolderSwitchCutAfterAnyStepLeavesOneCompleteFolder) {
+  std::unique_ptr<ControlWindow> w;
+  std::unique_ptr<wtest::ScratchFolder> to;
+  std::string oldRoot, before, favorites;
+  auto setup = [&] {
+    to.reset();
+    w.reset();
+    ClearCfgDir();
+    w.reset(new ControlWindow(FillSample));
+    WCHECK(w->dlg.SaveSettings());  // CfgDir names the old folder, as after any earlier run
+    oldRoot = w->cfg.Root();
+    before = Listing(oldRoot, false);
+    favorites = Listing(oldRoot, true);
+    to.reset(new wtest::ScratchFolder("page-cut-to"));
+  };
+  auto operation = [&] { WCHECK(w->page->SwitchRoot(to->Root(), true, false)); };
+  auto check = [&](const wtest::CutRun& run) {
+    std::string none;
+    ConfigFolderChoice next = DetermineConfigFolder(none, FindSHGetFolderPath());
+    std::string fresh = Listing(to->Root(), true);
+    if (next.path == oldRoot) {
+      WCHECK(run.cutAfter != 0);
+      WCHECK_STR(Listing(oldRoot, false), before);
+    } else {
+      WCHECK_STR(next.path, to->Root());
+      WCHECK_STR(fresh, favorites);
+      WCHECK(trv::IsConfigFolder(to->Root().c_str()));
+    }
+    // The new folder is either still empty or refused until complete.
+    trv::RootCandidate candidate = trv::ClassifyRootCandidate(to->Root());
+    if (candidate != trv::RootCandidate::kEmpty && candidate != trv::RootCandidate::kRefused)
+      WCHECK_STR(fresh, favorites);
+  };
+  WCHECK(wtest::CutAfterEveryStep(setup, operation, check) > 3);
+  to.reset();
+  w.reset();
 }

@@ -16,6 +16,7 @@
 #include "FavFixture.h"
 #include "FavRegion.h"
 #include "FavoritesCompile.h"
+#include "RootSwitch.h"
 #include "SettingsFile.h"
 #include "SharedBlock.h"
 #include "wtest.h"
@@ -251,6 +252,55 @@ WTEST(HostileConfig, LoadsCompilesShowsAndKeepsTheFiles) {
   WCHECK_EQ(after.folders, before.folders);
   WCHECK_EQ(Missing(after, again), 0);
   WCHECK_EQ(Missing(again, after), 0);
+}
+
+namespace {
+
+// Every name below `path`, folders with what they hold, in one text.
+std::string Names(const std::string& path) {
+  std::string out;
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA((path + "\\*").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return out;
+  do {
+    std::string name = fd.cFileName;
+    if (name == "." || name == "..") continue;
+    out += name;
+    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) out += "{" + Names(path + "\\" + name) + "}";
+    out += ";";
+  } while (FindNextFileA(h, &fd));
+  FindClose(h);
+  return out;
+}
+
+}  // namespace
+
+// The judgement of a folder asked to become the configuration folder works
+// through a hostile one (long names, many entries, folders shaped like
+// numbers) without changing it, and refuses it. A folder it takes as it is
+// is one the store's load leaves exactly as it was.
+WTEST(HostileConfig, TheRootJudgementRefusesItAndTakesOnlyWhatTheStoreKeeps) {
+  {
+    FavFixture f;
+    MakeHostileStore(f);
+    Inventory before = Take(f.dir.Root());
+    WCHECK(trv::ClassifyRootCandidate(f.dir.Root()) == trv::RootCandidate::kRefused);
+    Inventory after = Take(f.dir.Root());
+    WCHECK_EQ(Missing(before, after), 0);
+    WCHECK_EQ(Missing(after, before), 0);
+    WCHECK_EQ(after.folders, before.folders);
+  }
+  FavFixture f;
+  f.MakeFile("Alpha.QZ00", "C:\\alpha");
+  f.MakeFile("---.QZ01", "---");
+  f.MakeFolder("a%3Ab.QZ02");
+  f.MakeFile("a%3Ab.QZ02\\Inner.QZ00", "C:\\inner");
+  f.Link("Docs.lnk", f.targets.Root(), "ObranticVM 3");
+  WCHECK(trv::ClassifyRootCandidate(f.dir.Root()) == trv::RootCandidate::kFavoritesOnly);
+  std::string before = Names(f.dir.Root());
+  f.store.Refresh();
+  WCHECK_EQ(CountItems(f.Tree(), nullptr), 5);
+  WCHECK_STR(Names(f.dir.Root()), before);
 }
 
 WTEST(HostileConfig, RandomSettingsBytesGiveTheDefaults) {

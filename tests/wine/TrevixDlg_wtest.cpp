@@ -70,7 +70,8 @@ struct ControlFixture {
       framework::SetResourceModule(LoadLibraryA("C:\\Trevalis\\TrvRes.dll"));
       OleInitialize(nullptr);
     }
-    folder.MakeFile("settings.cfg", "nMaxRecent = 8\r\nDisplayButtons = " +
+    // Ours: the four keys the configuration-folder test looks for.
+    folder.MakeFile("settings.cfg", "nMaxRecent = 8\r\nnPixelsLeft = 2\r\nCurrentDir = \r\nDisplayButtons = " +
                                         std::to_string(displayButtons) + "\r\n" +
                                         moreSettings + "--- Recent ---\r\n" + recent + "--- Recent ---\r\n");
     CVelmarApp& app = TheApp();

@@ -11,10 +11,11 @@
 //   rename <label> <new label>      "Rename", the label typed, Enter
 //   delete <label>                  "Delete" on <label>
 //   delete-all <yes|no>             "Delete all...", the question answered
-//   switch-root <folder> <yes|no|ok|none>
+//   switch-root <folder> <yes|no|ok|none>[,<yes|no|ok>...]
 //                                   "Change folder...": the folder chosen (it must
 //                                   stand beside the current root), then a message
-//                                   box answered (none: no box may show)
+//                                   box answered, and the next one after it for each
+//                                   further answer (none: no box may show)
 //   expect-tree <labels>            the hierarchy as "A|B[C|D]|E"
 //   expect-menu <target>            the compiled menu's path table holds <target>
 //   point <label> <top|middle|bottom>
@@ -253,7 +254,15 @@ int SwitchRoot(const Page& p, const char* folder, const char* answer) {
     }
     return Sync(p);
   }
-  return AnswerBox(p, answer);
+  // Boxes one after the other: "yes,no" answers two.
+  std::string answers = answer;
+  for (size_t from = 0;;) {
+    size_t comma = answers.find(',', from);
+    std::string one = answers.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    if (int failed = AnswerBox(p, one.c_str())) return failed;
+    if (comma == std::string::npos) return 0;
+    from = comma + 1;
+  }
 }
 
 int ExpectTree(const Page& p, const char* want) {

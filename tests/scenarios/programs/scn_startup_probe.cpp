@@ -96,7 +96,8 @@ int PrepareSettings(int argc, char** argv) {
   CreateDirectoryA(folder.c_str(), nullptr);
   FILE* f = std::fopen((folder + "\\settings.cfg").c_str(), "w");
   if (!f) return scn::Fail("cannot write %s\\settings.cfg", folder.c_str());
-  std::fprintf(f, "nMaxRecent = 12\nnPixelsLeft = %s\nDisplayButtons = 47\n--- Recent ---\n",
+  // The four keys that make it ours.
+  std::fprintf(f, "nMaxRecent = 12\nnPixelsLeft = %s\nCurrentDir = \nDisplayButtons = 47\n--- Recent ---\n",
                argv[3]);
   for (int i = 4; i < argc; ++i) std::fprintf(f, "%s\n", argv[i]);
   std::fprintf(f, "--- Recent ---\n--- Exceptions ---\nV Notepad.exe\n--- Exceptions ---\n");
