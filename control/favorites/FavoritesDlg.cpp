@@ -553,10 +553,10 @@ void CFavoritesDlg::ChooseRoot() {
 }
 
 // The old folder keeps the settings as they are now. A copy takes the
-// favourites along and the settings stay those in use; otherwise the new
-// folder's are loaded. Either way they are written there, and only then
-// does CfgDir name the new folder and the copy lose its unfinished mark: a
-// start after a crash anywhere on the way finds the old folder as it was,
+// favourites along, whole before anything else is written there, and the
+// settings stay those in use; otherwise the new folder's are loaded. Either
+// way they are written there, and only then does CfgDir name the new folder:
+// a start after a crash anywhere on the way finds the old folder as it was,
 // or the new one complete.
 bool CFavoritesDlg::SwitchRoot(const std::string& folder, bool copy, bool settingsReplaceAgreed) {
   host_.SaveSettings();
@@ -565,7 +565,6 @@ bool CFavoritesDlg::SwitchRoot(const std::string& folder, bool copy, bool settin
   tree_.SetRoot(folder);
   if (!copy) host_.LoadSettings();
   host_.SaveSettings();
-  trv::FinishCopy(folder);
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
   tree_.Refresh(nullptr, nullptr, 1);
   SetCursor(previous ? previous : LoadCursor(nullptr, IDC_ARROW));

@@ -142,6 +142,8 @@ RootCandidate ClassifyRootCandidate(const std::string& folder) {
   if (entries.empty()) return RootCandidate::kEmpty;
   bool hasSettings = false, othersHaveForm = true;
   for (const Entry& e : entries) {
+    // A copy that did not finish is never a store, whatever settings lie beside it.
+    if (lstrcmpiA(e.name.c_str(), kUnfinishedCopyName) == 0) return RootCandidate::kRefused;
     if (IsSettingsName(e.name) && !e.isFolder)
       hasSettings = true;
     else if (othersHaveForm && !HasStoreForm(folder, e))
@@ -180,16 +182,15 @@ bool CopyFavorites(const std::string& source, const std::string& destination) {
   if (!IsFolder(from.c_str()) || !IsFolder(to.c_str())) return false;
   CopyRun run;
   // The mark first: until it goes, no one takes the folder for a whole store.
-  if (!run.Mark(to + "\\" + kUnfinishedCopyName) || !CopyLevel(run, from, to, to, true)) {
+  std::string mark = to + "\\" + kUnfinishedCopyName;
+  if (!run.Mark(mark) || !CopyLevel(run, from, to, to, true)) {
     run.Undo();
     return false;
   }
+  // Every favourite is there: the folder is whole before any settings are
+  // written beside them.
+  gate::DeleteOwnFile(mark);
   return true;
-}
-
-void FinishCopy(const std::string& folder) {
-  std::string mark = WithoutTrailingSlash(folder) + "\\" + kUnfinishedCopyName;
-  if (GetFileAttributesA(mark.c_str()) != INVALID_FILE_ATTRIBUTES) gate::DeleteOwnFile(mark);
 }
 
 }  // namespace trv

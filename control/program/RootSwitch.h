@@ -44,12 +44,10 @@ extern const char kUnfinishedCopyName[];
 
 // Copies the favourites of `source` (every entry but settings.cfg and its
 // temporaries) into `destination`, an empty folder or one holding only a
-// settings.cfg. The copy is marked unfinished while it runs. Nothing is
-// copied over anything. On a failure what was copied is removed again, the
-// mark too: false. On success the mark stays until FinishCopy, once the
-// settings are in place beside the favourites.
+// settings.cfg. The copy is marked unfinished while it runs, and a folder
+// with that mark is refused as a root: a copy cut short is never taken for
+// a store. Nothing is copied over anything. On a failure what was copied is
+// removed again, the mark too: false.
 bool CopyFavorites(const std::string& source, const std::string& destination);
-// Removes the unfinished-copy mark from `folder`, when there is one.
-void FinishCopy(const std::string& folder);
 
 }  // namespace trv

@@ -5,6 +5,7 @@
 #include "FavPageFixture.h"
 #include "RootSwitch.h"
 #include "SettingsFile.h"
+#include "Settings_win.h"
 
 using namespace favpage;
 
@@ -273,13 +274,15 @@ WTEST(FavoritesPage, AFailedCopyIsTakenBack) {
   WCHECK_STR(w.TopLevel(), "Alpha|---|Sub|Docs");
 }
 
-// The switch into an empty folder with the copy, cut after every step in
-// turn: the next start finds the old folder as it was, or the new one
-// complete; a half-copied folder is never taken for a store.
+// The switch with the copy, into an empty folder and into one that holds
+// only settings of ours, cut after every step in turn: the next start finds
+// the old folder as it was, or the new one complete; a half-copied folder is
+// never taken for a store, whatever settings lie beside it.
 WTEST(FavoritesPage, AFolderSwitchCutAfterAnyStepLeavesOneCompleteFolder) {
   std::unique_ptr<ControlWindow> w;
   std::unique_ptr<wtest::ScratchFolder> to;
   std::string oldRoot, before, favorites;
+  bool settingsThere = false;
   auto setup = [&] {
     to.reset();
     w.reset();
@@ -290,11 +293,14 @@ WTEST(FavoritesPage, AFolderSwitchCutAfterAnyStepLeavesOneCompleteFolder) {
     before = Listing(oldRoot, false);
     favorites = Listing(oldRoot, true);
     to.reset(new wtest::ScratchFolder("page-cut-to"));
+    if (settingsThere) to->MakeFile("settings.cfg", SettingsText(3));
   };
   auto operation = [&] { WCHECK(w->page->SwitchRoot(to->Root(), true, false)); };
   auto check = [&](const wtest::CutRun& run) {
     std::string none;
     ConfigFolderChoice next = DetermineConfigFolder(none, FindSHGetFolderPath());
+    // The next start's load clears what a save cut short left of its own.
+    WCHECK(RecoverSettingsFile(next.path));
     std::string fresh = Listing(to->Root(), true);
     if (next.path == oldRoot) {
       WCHECK(run.cutAfter != 0);
@@ -306,10 +312,14 @@ WTEST(FavoritesPage, AFolderSwitchCutAfterAnyStepLeavesOneCompleteFolder) {
     }
     // The new folder is either still empty or refused until complete.
     trv::RootCandidate candidate = trv::ClassifyRootCandidate(to->Root());
-    if (candidate != trv::RootCandidate::kEmpty && candidate != trv::RootCandidate::kRefused)
-      WCHECK_STR(fresh, favorites);
+    bool untouched = candidate == (settingsThere ? trv::RootCandidate::kSettingsOnly
+                                                 : trv::RootCandidate::kEmpty);
+    if (!untouched && candidate != trv::RootCandidate::kRefused) WCHECK_STR(fresh, favorites);
   };
-  WCHECK(wtest::CutAfterEveryStep(setup, operation, check) > 3);
+  for (bool withSettings : {false, true}) {
+    settingsThere = withSettings;
+    WCHECK(wtest::CutAfterEveryStep(setup, operation, check) > 3);
+  }
   to.reset();
   w.reset();
 }
