@@ -3,8 +3,15 @@
 // the event "TrvHookHarnessReady" and runs until "TrvHookHarnessStop" is set
 // or its window is closed; then releases the hooks.
 //   hook_harness [path of TrevixH.dll]
+//   hook_harness --companion <path of TrevixH32.exe>
+// With --companion it sets no hooks itself: it starts the 64-bit package's
+// companion as the control program does (its own process id on the command
+// line), which sets the 32-bit library's hooks on this block; at the stop it
+// asks the companion to end as the control program does and waits for it.
 // Exit code 0 when install and release went as they should.
 #include <windows.h>
+
+#include <cstring>
 
 #include "ScenarioLib.h"
 #include "hook_common.h"
@@ -42,9 +49,49 @@ void RunUntilStopped(HANDLE stop) {
   }
 }
 
+// The companion's run, from its start to its end when asked; 0 when it
+// ended by itself with its exit code 0.
+int RunCompanion(const char* program, HANDLE stop, HANDLE ready, trv::SharedBlock* block) {
+  char commandLine[MAX_PATH + 32];
+  wsprintfA(commandLine, "\"%s\" %lu", program, GetCurrentProcessId());
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi;
+  if (!CreateProcessA(program, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return scn::Fail("hook_harness: cannot start %s (error %lu)", program, GetLastError());
+  CloseHandle(pi.hThread);
+  HWND control = CreateControlWindow();
+  SetPropA(control, trv::kControlWindowProp, reinterpret_cast<HANDLE>(UINT_PTR(trv::kControlWindowMark)));
+  block->hwndControl = hk::HandleValue(control);
+  scn::Log("hook_harness: companion %lu started, control window %p", pi.dwProcessId, (void*)control);
+  SetEvent(ready);
+  RunUntilStopped(stop);
+  DWORD waited = 0;
+  while (!PostThreadMessageA(pi.dwThreadId, WM_QUIT, 0, 0) && waited < hk::kWaitMs) {
+    Sleep(50);
+    waited += 50;
+  }
+  DWORD code = 1;
+  bool ended = WaitForSingleObject(pi.hProcess, 15000) == WAIT_OBJECT_0 && GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hProcess);
+  DestroyWindow(control);
+  if (!ended) return scn::Fail("hook_harness: the companion did not end when asked");
+  if (code != 0) return scn::Fail("hook_harness: the companion ended with %lu", code);
+  scn::Log("hook_harness: the companion ended when asked");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--companion") == 0) {
+    HANDLE mapping;
+    trv::SharedBlock* own = hk::CreateBlock(&mapping);
+    if (!own) return scn::Fail("hook_harness: cannot create the block (error %lu)", GetLastError());
+    HANDLE stop = CreateEventA(nullptr, TRUE, FALSE, hk::kStopEvent);
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, hk::kReadyEvent);
+    return RunCompanion(argv[2], stop, ready, own);
+  }
   const char* dllPath = argc > 1 ? argv[1] : "TrevixH.dll";
   HANDLE mapping;
   trv::SharedBlock* own = hk::CreateBlock(&mapping);
