@@ -47,6 +47,7 @@ HHOOK g_ownDebug;
 // copy must pass on: their windows are served by the library of their own
 // bitness, set by the other control process.
 DWORD g_installThread;
+HWND g_lastOwnWindow;  // of the install thread: spares it a server call per message
 
 // A busy count above this is junk: every action in progress belongs to a
 // window that holds one of the slots.
@@ -122,9 +123,12 @@ void Detach(bool processEnding) {
 bool Active() { return g_block && g_atom && g_hookCallWndRet; }
 
 bool OtherProcessWindow(HWND hwnd) {
-  if (GetCurrentThreadId() != g_installThread) return false;
+  if (!hwnd || hwnd == g_lastOwnWindow || GetCurrentThreadId() != g_installThread) return false;
   DWORD pid = 0;
-  return hwnd && GetWindowThreadProcessId(hwnd, &pid) && pid != GetCurrentProcessId();
+  if (!GetWindowThreadProcessId(hwnd, &pid)) return false;
+  if (pid != GetCurrentProcessId()) return true;
+  g_lastOwnWindow = hwnd;
+  return false;
 }
 
 void* volatile* SharedSlot(HHOOK* handle) { return reinterpret_cast<void* volatile*>(handle); }
