@@ -5,14 +5,15 @@
 //   hook_harness [path of TrevixH.dll]
 //   hook_harness --companion <path of TrevixH32.exe>
 // With --companion it sets no hooks itself: it starts the 64-bit package's
-// companion as the control program does (its own process id on the command
-// line), which sets the 32-bit library's hooks on this block; at the stop it
-// asks the companion to end as the control program does and waits for it.
+// companion with the control program's own code, which sets the 32-bit
+// library's hooks on this block; at the stop it asks the companion to end
+// as the control program does and waits for it.
 // Exit code 0 when install and release went as they should.
 #include <windows.h>
 
 #include <cstring>
 
+#include "Companion.h"
 #include "ScenarioLib.h"
 #include "hook_common.h"
 
@@ -49,35 +50,33 @@ void RunUntilStopped(HANDLE stop) {
   }
 }
 
-// The companion's run, from its start to its end when asked; 0 when it
-// ended by itself with its exit code 0.
+// The companion's run under the control program's own watch over it
+// (control/program/Companion): started again when it dies, within its
+// bound; at the stop asked to end and waited for. Each change of its state
+// is logged as "companion: serving" or "companion: not served".
 int RunCompanion(const char* program, HANDLE stop, HANDLE ready, trv::SharedBlock* block) {
-  char commandLine[MAX_PATH + 32];
-  wsprintfA(commandLine, "\"%s\" %lu", program, GetCurrentProcessId());
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi;
-  if (!CreateProcessA(program, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-    return scn::Fail("hook_harness: cannot start %s (error %lu)", program, GetLastError());
-  CloseHandle(pi.hThread);
   HWND control = CreateControlWindow();
   SetPropA(control, trv::kControlWindowProp, reinterpret_cast<HANDLE>(UINT_PTR(trv::kControlWindowMark)));
   block->hwndControl = hk::HandleValue(control);
-  scn::Log("hook_harness: companion %lu started, control window %p", pi.dwProcessId, (void*)control);
+  CompanionProcess companion;
+  companion.Start(program);
+  scn::Log("hook_harness: companion %s started, control window %p", program, (void*)control);
   SetEvent(ready);
-  RunUntilStopped(stop);
-  DWORD waited = 0;
-  while (!PostThreadMessageA(pi.dwThreadId, WM_QUIT, 0, 0) && waited < hk::kWaitMs) {
-    Sleep(50);
-    waited += 50;
+  CompanionProcess::State logged = CompanionProcess::State::kNone;
+  for (;;) {
+    CompanionProcess::State state = CompanionProcess::CurrentState();
+    if (state != logged)
+      scn::Log("companion: %s", state == CompanionProcess::State::kServing ? "serving" : "not served");
+    logged = state;
+    DWORD r = MsgWaitForMultipleObjects(1, &stop, FALSE, 100, QS_ALLINPUT);
+    if (r == WAIT_OBJECT_0) break;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   }
-  DWORD code = 1;
-  bool ended = WaitForSingleObject(pi.hProcess, 15000) == WAIT_OBJECT_0 && GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hProcess);
+  companion.AskToEnd();
+  companion.WaitEnded();
   DestroyWindow(control);
-  if (!ended) return scn::Fail("hook_harness: the companion did not end when asked");
-  if (code != 0) return scn::Fail("hook_harness: the companion ended with %lu", code);
-  scn::Log("hook_harness: the companion ended when asked");
+  scn::Log("hook_harness: the companion was asked to end");
   return 0;
 }
 
