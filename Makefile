@@ -22,9 +22,10 @@ win32: native
 	    -DTRV_HOST_TOOLS=$(abspath $(NATIVE))/tools >/dev/null
 	@cmake --build $(WIN)
 
-win64: native
+# After win32: the 64-bit package carries the 32-bit companion.
+win64: native win32
 	@cmake -S . -B $(WIN64) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-x86_64.cmake) \
-	    -DTRV_HOST_TOOLS=$(abspath $(NATIVE))/tools >/dev/null
+	    -DTRV_HOST_TOOLS=$(abspath $(NATIVE))/tools -DTRV_COMPANION_DIR=$(abspath $(WIN))/dist/companion >/dev/null
 	@cmake --build $(WIN64)
 
 build: win32 win64

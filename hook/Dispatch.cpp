@@ -17,8 +17,8 @@ constexpr INT_PTR kNotHandled = -1;
 bool IsDispatchedMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NULL:
-      return static_cast<LPARAM>(wParam) == lParam &&
-             (wParam == trv::NAV_MAGIC || wParam == trv::UNROLL_MAGIC);
+      return trv::IsPrivateMessage(wParam, lParam, trv::NAV_MAGIC) ||
+             trv::IsPrivateMessage(wParam, lParam, trv::UNROLL_MAGIC);
     case WM_DESTROY: case WM_SIZE: case WM_ACTIVATE: case WM_SETTEXT: case WM_WINDOWPOSCHANGED:
     case WM_SETICON: case WM_NCPAINT: case WM_NCACTIVATE: case WM_INITDIALOG: case WM_COMMAND:
     case WM_SIZING:
@@ -73,7 +73,7 @@ bool TakeTransferFolder(char (&folder)[trv::kDirLen]) {
   return std::memchr(folder, 0, sizeof folder) != nullptr;
 }
 
-void OnPrivateMessage(WindowSlot* s, WPARAM magic) {
+void OnPrivateMessage(WindowSlot* s, uint32_t magic) {
   if (magic == trv::UNROLL_MAGIC) {
     if (s->nRolledHeight) {
       s->nRolledHeight = 0;
@@ -153,7 +153,9 @@ void OnWindowMessage(const CWPRETSTRUCT* m) {
 void HandleWindowMessage(WindowSlot* s, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (s->iClass == trv::KIND_NONE || !IsKnownKind(s->iClass)) return;
   if (msg == WM_NULL) {
-    if (static_cast<LPARAM>(wParam) == lParam) OnPrivateMessage(s, wParam);
+    // The sender may be of the other bitness: its values count on their low 32 bits.
+    uint32_t magic = static_cast<uint32_t>(wParam);
+    if (trv::IsPrivateMessage(wParam, lParam, magic)) OnPrivateMessage(s, magic);
     return;
   }
   if (s->iClass == trv::KIND_EXCLUDED) return;

@@ -24,7 +24,7 @@ constexpr size_t kAddTextLen = sizeof(trv::SharedBlock::szFavAddLabel) + kMenuTe
 // The control window from the block; null unless it is the control
 // program's window (the handle may be stale, or junk).
 HWND ControlWindow() {
-  HWND w = reinterpret_cast<HWND>(static_cast<UINT_PTR>(g_block->hwndControl));
+  HWND w = SlotWindowOf(g_block->hwndControl);
   return w && IsWindow(w) && GetPropA(w, trv::kControlWindowProp) == reinterpret_cast<HANDLE>(
                                  static_cast<UINT_PTR>(trv::kControlWindowMark))
              ? w

@@ -30,8 +30,9 @@ constexpr UINT ID_SYS_SEPARATOR = 0xD20F;
 constexpr UINT ID_SYS_TOPMOST = 0xD210;
 constexpr UINT ID_SYS_ROLLUP = 0xD220;
 
-inline HWND SlotWindowOf(uint32_t handle) { return (HWND)(UINT_PTR)handle; }
-inline uint32_t HandleValue(HWND hwnd) { return static_cast<uint32_t>(reinterpret_cast<UINT_PTR>(hwnd)); }
+// Block handles may come from a process of the other bitness (SharedBlock.h).
+inline HWND SlotWindowOf(uint32_t handle) { return reinterpret_cast<HWND>(trv::WidenHandle(handle)); }
+inline uint32_t HandleValue(HWND hwnd) { return trv::StoreHandle(reinterpret_cast<UINT_PTR>(hwnd)); }
 inline trv::Rect32 ToRect32(const RECT& r) { return trv::Rect32{r.left, r.top, r.right, r.bottom}; }
 inline HWND SlotWindow(const trv::WindowSlot* s) { return SlotWindowOf(s->hwnd); }
 

@@ -42,6 +42,12 @@ bool g_installedHere;
 HHOOK g_ownCallWndRet;
 HHOOK g_ownGetMsg;
 HHOOK g_ownDebug;
+// The thread that set this process's hooks. On 64-bit Windows the system
+// runs them there for the threads of the other bitness too, which this
+// copy must pass on: their windows are served by the library of their own
+// bitness, set by the other control process.
+DWORD g_installThread;
+HWND g_lastOwnWindow;  // of the install thread: spares it a server call per message
 
 // A busy count above this is junk: every action in progress belongs to a
 // window that holds one of the slots.
@@ -116,6 +122,15 @@ void Detach(bool processEnding) {
 
 bool Active() { return g_block && g_atom && g_hookCallWndRet; }
 
+bool OtherProcessWindow(HWND hwnd) {
+  if (!hwnd || hwnd == g_lastOwnWindow || GetCurrentThreadId() != g_installThread) return false;
+  DWORD pid = 0;
+  if (!GetWindowThreadProcessId(hwnd, &pid)) return false;
+  if (pid != GetCurrentProcessId()) return true;
+  g_lastOwnWindow = hwnd;
+  return false;
+}
+
 void* volatile* SharedSlot(HHOOK* handle) { return reinterpret_cast<void* volatile*>(handle); }
 
 void TakeOffLeftHook(HHOOK* shared) {
@@ -170,6 +185,7 @@ void* WINAPI InstallMsgHooks(void*, uint32_t) {
   g_hookCallWndRet = g_ownCallWndRet;
   g_hookGetMsg = g_ownGetMsg;
   g_installedHere = g_ownCallWndRet || g_ownGetMsg || g_ownDebug;
+  if (g_installedHere) g_installThread = GetCurrentThreadId();
   return g_block;
 }
 
@@ -206,7 +222,8 @@ void WINAPI ReleaseMsgHooks() {
 }
 
 LRESULT WINAPI CallWndRetProc(int code, WPARAM wParam, LPARAM lParam) {
-  if (code >= 0 && lParam && Active()) OnWindowMessage(reinterpret_cast<const CWPRETSTRUCT*>(lParam));
+  if (code >= 0 && lParam && Active() && !OtherProcessWindow(reinterpret_cast<const CWPRETSTRUCT*>(lParam)->hwnd))
+    OnWindowMessage(reinterpret_cast<const CWPRETSTRUCT*>(lParam));
   return CallNextHookEx(g_hookCallWndRet, code, wParam, lParam);
 }
 
@@ -215,7 +232,8 @@ LRESULT WINAPI GetMsgProc(int code, WPARAM wParam, LPARAM lParam) {
   // A change of look may come posted (Wine posts it) as well as sent.
   if (code == HC_ACTION && wParam == PM_REMOVE && msg && msg->message == WM_THEMECHANGED && Active())
     ThemeChanged();
-  if (code == HC_ACTION && wParam == PM_REMOVE && msg && msg->hwnd && Active() && OnQueuedMessage(msg))
+  if (code == HC_ACTION && wParam == PM_REMOVE && msg && msg->hwnd && Active() && !OtherProcessWindow(msg->hwnd) &&
+      OnQueuedMessage(msg))
     return 1;
   return CallNextHookEx(g_hookGetMsg, code, wParam, lParam);
 }

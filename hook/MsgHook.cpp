@@ -54,7 +54,7 @@ HWND ClickedTopWindow(HWND w, HWND dialog) {
 
 // The last active file dialog, when it is a live window of another process.
 HWND OtherProcessDialog(uint32_t handle) {
-  HWND dialog = reinterpret_cast<HWND>(static_cast<UINT_PTR>(handle));
+  HWND dialog = SlotWindowOf(handle);
   DWORD process = 0;
   if (!IsWindow(dialog) || !GetWindowThreadProcessId(dialog, &process)) return nullptr;
   return process != GetCurrentProcessId() ? dialog : nullptr;
@@ -70,7 +70,7 @@ void SendClickedFolder(HWND clicked) {
   if (mode == 0 || last == 0) return;
   // The checks on this process's own windows first: they cost no round trip
   // to the server, and most clicks end there.
-  HWND top = ClickedTopWindow(clicked, reinterpret_cast<HWND>(static_cast<UINT_PTR>(last)));
+  HWND top = ClickedTopWindow(clicked, SlotWindowOf(last));
   if (!top) return;
   trv::WindowSlot* s = SlotOfWindow(top);
   if (!trv::ClickSendsFolder(mode, s != nullptr, s ? s->iClass : trv::KIND_NONE)) return;

@@ -184,7 +184,7 @@ bool PassesGate(const char* target, NavItem item, Means means, char (&path)[trv:
 }  // namespace
 
 HWND SlotBox(HWND window, uint32_t value) {
-  HWND box = reinterpret_cast<HWND>(static_cast<UINT_PTR>(value));
+  HWND box = SlotWindowOf(value);
   return box && IsWindow(box) && IsChild(window, box) ? box : nullptr;
 }
 

@@ -80,6 +80,8 @@ Var Folder
 
 ; Asks the Trevalis that runs from $INSTDIR to end (-quit), and waits up to
 ; 10 s until its control window is gone, so that its files can be replaced.
+; The 64-bit Trevix ends its 32-bit companion (TrevixH32.exe) before its
+; window goes, and a companion whose Trevix is gone ends by itself.
 !macro EndRunningTrevix un
 Function ${un}EndRunningTrevix
   IfFileExists "$INSTDIR\Trevix.exe" 0 done

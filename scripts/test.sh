@@ -8,8 +8,10 @@
 # time (each emulated Wine keeps several processes busy). On a machine with
 # fewer than 4 cores the emulated scenarios do not fit in CI's time: there the
 # 32-bit Wine tests run with a named set of scenarios (TEST_EMU_SMALL_SET) and
-# the last line says which were left out. With no 32-bit Wine at all, the
-# wine32 entries are left out and the last line says why.
+# the last line says which were left out (the mixed scenarios among them).
+# With no 32-bit Wine at all, the wine32 entries (the mixed scenarios of the
+# 64-bit package with 32-bit programs among them) are left out and the last
+# line says why.
 #   scripts/test.sh <native build folder> <jobs>
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -35,7 +37,7 @@ case "$WINE_ARCH_KIND32" in
   none)
     ctest --output-on-failure -j"$jobs" -LE wine32
     rc=$?
-    echo "not run here: the 32-bit build's Wine tests and scenarios (label wine32): $WINE_ARCH_WHY_NONE"
+    echo "not run here: the 32-bit build's Wine tests and scenarios and the mixed scenarios of the 64-bit package with 32-bit programs (label wine32): $WINE_ARCH_WHY_NONE"
     exit $rc
     ;;
 esac
@@ -54,7 +56,7 @@ fi
 small="$(printf 'scenario\\.%s$|' "${TEST_EMU_SMALL_SET[@]}")"
 ctest --output-on-failure -j"$emu_jobs" -L wine32 -R "^(wine\\.|testbed\\.|${small%|})" || rc=1
 left="$(ctest -N -L wine32 | sed -n 's/^ *Test *#[0-9]*: //p' | grep '^scenario\.' |
-  grep -vxE "${small%|}" | tr '\n' ' ')"
+  grep -vxE "${small%|}" | tr '\n' ' ')$(ctest -N -L mixed | sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')"
 echo "32-bit Wine: $(wine_arch_describe_32); ran the 32-bit Wine tests and scenarios ${TEST_EMU_SMALL_SET[*]};" \
   "left out (only $cores cores, too few for every emulated scenario in CI's time): $left"
 exit $rc

@@ -32,7 +32,9 @@ source "$TESTBED_SCRIPTS/wine-arch.sh"
 TESTBED_ARCH="${TRV_ARCH:-32}"
 wine_arch_probe_32
 # Every Windows program of the test bed starts through this loader.
-TESTBED_WINE="$(wine_arch_loader "$TESTBED_ARCH")" || { echo "testbed: TRV_ARCH must be 32 or 64" >&2; exit 1; }
+# mixed: a win64 prefix with 32-bit support, for the 64-bit build (see wine-arch.sh).
+TESTBED_WINE="$(wine_arch_loader "$TESTBED_ARCH")" ||
+  TESTBED_WINE="$(wine_arch_loader "${TESTBED_ARCH/mixed/64}")" || { echo "testbed: TRV_ARCH must be 32, 64 or mixed" >&2; exit 1; }
 # Every wait of the test bed is multiplied by this factor: 1, or more where
 # 32-bit Wine runs under emulation. The Windows programs of a run read it as
 # TRV_WAIT_SCALE (ScenarioLib's waits); scripts scale their own waits with
@@ -71,9 +73,9 @@ testbed_require() {
   for tool in "$TESTBED_WINE" wineserver Xvfb flock timeout "$@"; do
     command -v "$tool" >/dev/null || testbed_die "$tool is missing (scripts/setup.sh installs it)"
   done
-  if [ "$TESTBED_ARCH" = 32 ]; then
+  if [ "$TESTBED_ARCH" != 64 ]; then
     local why
-    why="$(wine_arch_can_run_32)" || testbed_die "the 32-bit build cannot run here: $why"
+    why="$(wine_arch_can_run_32)" || testbed_die "the 32-bit programs of a $TESTBED_ARCH test bed cannot run here: $why"
   fi
 }
 
@@ -286,7 +288,7 @@ testbed_install_dist() {
 }
 
 testbed_win_build() {
-  echo "${TRV_WIN_BUILD:-$TESTBED_REPO/build/win$TESTBED_ARCH}"
+  echo "${TRV_WIN_BUILD:-$TESTBED_REPO/build/win${TESTBED_ARCH/mixed/64}}"
 }
 
 testbed_dist_dir() {

@@ -21,11 +21,17 @@
 #   scripts/wine-arch.sh wait-scale   how many times longer a wait of the 32-bit
 #                                     test bed may take here (1 unless emulated)
 #   scripts/wine-arch.sh needs-emu    exit 0 when setup.sh must provide the emulator
+#
+# A third kind of test bed, "mixed", is a win64 prefix whose 32-bit programs
+# (C:\windows\syswow64) run too, as on 64-bit Windows: the 64-bit package with
+# its 32-bit companion. It needs some 32-bit Wine: Debian's wine64 starts the
+# native one; the emulated Wine brings a wine64 wrapper of its own.
 
 WINE_ARCH_LOADER32=/usr/lib/wine/wine
 WINE_ARCH_LOADER64=/usr/lib/wine/wine64
 WINE_ARCH_EMU_PREFIX="${TRV_EMU32_PREFIX:-/opt/trevalis-emu32}"
 WINE_ARCH_EMU_WINE="$WINE_ARCH_EMU_PREFIX/bin/wine32"
+WINE_ARCH_EMU_WINE64="$WINE_ARCH_EMU_PREFIX/bin/wine64"
 # Every wait of the test bed, in its scripts and in its Windows programs, is
 # multiplied by this factor under emulation (it reaches the programs as
 # TRV_WAIT_SCALE). Measured there: a program's first window 2-5 s instead of
@@ -89,6 +95,14 @@ wine_arch_loader() {
       if [ "$WINE_ARCH_KIND32" = emulated ]; then echo "$WINE_ARCH_EMU_WINE"; else echo wine; fi
       ;;
     64) echo "$WINE_ARCH_LOADER64" ;;
+    mixed)
+      wine_arch_probe_32
+      case "$WINE_ARCH_KIND32" in
+        native) echo "$WINE_ARCH_LOADER64" ;;
+        emulated) echo "$WINE_ARCH_EMU_WINE64" ;;
+        *) return 1 ;;
+      esac
+      ;;
     *) return 1 ;;
   esac
 }
@@ -97,7 +111,7 @@ wine_arch_loader() {
 wine_arch_prefix_kind() {
   case "$1" in
     32) echo win32 ;;
-    64) echo win64 ;;
+    64 | mixed) echo win64 ;;
     *) return 1 ;;
   esac
 }
@@ -105,7 +119,7 @@ wine_arch_prefix_kind() {
 # The factor for the waits of a test bed of <bits>.
 wine_arch_wait_scale() {
   wine_arch_probe_32
-  if [ "$1" = 32 ] && [ "$WINE_ARCH_KIND32" = emulated ]; then
+  if [ "$1" != 64 ] && [ "$WINE_ARCH_KIND32" = emulated ]; then
     echo "$WINE_ARCH_EMU_WAIT_SCALE"
   else
     echo 1

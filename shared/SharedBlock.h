@@ -261,6 +261,23 @@ inline WindowSlot* SlotAt(SharedBlock* b, int n) {
   return (b && n >= 1 && n <= kSlotCount) ? &b->slots[n - 1] : nullptr;
 }
 
+// Handles cross the block and the private messages in 32 bits, between
+// processes of both bitnesses: a 64-bit process stores a handle's low half
+// and widens a stored one by sign extension, as Windows documents for
+// handles shared between 32- and 64-bit processes. uintptr_t is the
+// process's own handle width.
+constexpr uint32_t StoreHandle(uintptr_t handle) { return static_cast<uint32_t>(handle); }
+constexpr uintptr_t WidenHandle(uint32_t stored) {
+  return static_cast<uintptr_t>(static_cast<intptr_t>(static_cast<int32_t>(stored)));
+}
+
+// A WM_NULL carrying one of the private values in both parameters. They are
+// compared on their low 32 bits: a 32-bit sender's lParam reaches a 64-bit
+// window sign-extended, its wParam zero-extended.
+constexpr bool IsPrivateMessage(uint64_t wParam, uint64_t lParam, uint32_t magic) {
+  return static_cast<uint32_t>(wParam) == magic && static_cast<uint32_t>(lParam) == magic;
+}
+
 // A freshly created block: all zero but the size stamp.
 void InitNewBlock(SharedBlock* b);
 

@@ -43,7 +43,7 @@ std::string HelpFileFor(const std::string& exePath) {
 // The window hwndControl names when it is a live control window: the handle
 // of one that was killed may have gone to another program's window since.
 HWND RunningControlWindow(const trv::SharedBlock* block) {
-  HWND w = (HWND)(UINT_PTR)block->hwndControl;
+  HWND w = (HWND)trv::WidenHandle(block->hwndControl);
   return w && IsWindow(w) && GetPropA(w, trv::kControlWindowProp) == (HANDLE)(UINT_PTR)trv::kControlWindowMark
              ? w
              : nullptr;

@@ -19,7 +19,7 @@ void UnrollAllWindows(const trv::SharedBlock* b) {
   for (int n = 1; n <= trv::kSlotCount; ++n) {
     const trv::WindowSlot& slot = b->slots[n - 1];
     // Other processes change slots at any time: read each field once.
-    HWND window = (HWND)(UINT_PTR)slot.hwnd;
+    HWND window = (HWND)trv::WidenHandle(slot.hwnd);
     int32_t rolledHeight = slot.nRolledHeight;
     if (!window || rolledHeight == 0 || !IsWindow(window)) continue;
     DWORD_PTR result = 0;
@@ -31,7 +31,7 @@ void UnrollAllWindows(const trv::SharedBlock* b) {
     // be in when it does, so the slot is watched for the change.
     const volatile trv::WindowSlot& watched = slot;
     DWORD start = GetTickCount();
-    while (watched.hwnd == (uint32_t)(UINT_PTR)window && watched.nRolledHeight != 0 &&
+    while (watched.hwnd == trv::StoreHandle((UINT_PTR)window) && watched.nRolledHeight != 0 &&
            GetTickCount() - start < kUnrolledWaitMs)
       Sleep(10);
   }
@@ -47,8 +47,11 @@ void HookToggle::Toggle(HWND controlWindow, trv::SharedBlock** block) {
 
 void HookToggle::Remove() {
   // Returns once no hook-library action is in progress (or after a few
-  // seconds) and the windows rolled up meanwhile are unrolled.
+  // seconds) and the windows rolled up meanwhile are unrolled. The
+  // companion releases its hooks meanwhile.
+  companion_.AskToEnd();
   if (release_) release_();
+  companion_.WaitEnded();
   install_ = nullptr;
   release_ = nullptr;
   installed_ = false;
@@ -65,8 +68,15 @@ void HookToggle::Install(HWND controlWindow, trv::SharedBlock** block) {
   void* view = install_(library_, 0);
   if (!view) FailAndExit(controlWindow);
   *block = (trv::SharedBlock*)view;
-  (*block)->hwndControl = (uint32_t)(UINT_PTR)controlWindow;
+  (*block)->hwndControl = trv::StoreHandle((UINT_PTR)controlWindow);
   installed_ = true;
+  // The 64-bit package serves 32-bit programs through its companion.
+  if (sizeof(void*) == 8) {
+    if (CompanionProcess::HooksOfBothBitnessesRun())
+      companion_.Start(CompanionProcess::ProgramBesideThis());
+    else
+      CompanionProcess::SetNotServedHere();
+  }
 }
 
 void HookToggle::FailAndExit(HWND controlWindow) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include "Companion.h"
 #include "HookExports.h"
 #include "SharedBlock.h"
 
@@ -23,7 +24,8 @@ class HookToggle {
   // thread's windows). On install, *block becomes the hook library's view
   // of the shared block and its hwndControl names controlWindow. A library
   // that is missing or unusable ends the process with exit code 1 after
-  // telling the user.
+  // telling the user. The 64-bit program starts and ends its 32-bit
+  // companion with its own hooks.
   void Toggle(HWND controlWindow, trv::SharedBlock** block);
 
  private:
@@ -35,4 +37,5 @@ class HookToggle {
   trv::hookexports::InstallMsgHooksFn install_ = nullptr;
   trv::hookexports::ReleaseMsgHooksFn release_ = nullptr;
   bool installed_ = false;
+  CompanionProcess companion_;  // the 32-bit side's hooks, in the 64-bit package
 };

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "Companion.h"
 #include "dialogs/AboutDlg_ids.h"
 #include "resource_ids.h"
 
@@ -35,6 +36,18 @@ std::string OwnPath() {
   return n > 0 && n < MAX_PATH ? std::string(path, n) : "";
 }
 
+// Which programs this package serves: the 64-bit one also serves 32-bit
+// programs while its companion runs.
+std::string ServingText() {
+  if (sizeof(void*) == 4) return "";
+  switch (CompanionProcess::CurrentState()) {
+    case CompanionProcess::State::kServing: return framework::LoadResString(IDS_ABOUT_SERVES_BOTH);
+    case CompanionProcess::State::kNotServed: return framework::LoadResString(IDS_ABOUT_NOT_SERVED);
+    case CompanionProcess::State::kNotServedHere: return framework::LoadResString(IDS_ABOUT_NOT_SERVED_HERE);
+    default: return "";
+  }
+}
+
 }  // namespace
 
 trv::ProgramVersion ReadModuleVersion(const std::string& modulePath) {
@@ -64,6 +77,9 @@ bool CAboutDlg::OnInit() {
   trv::ProgramVersion version =
       ReadModuleVersion(versionModule.empty() ? OwnPath() : versionModule);
   SetWindowTextA(versionText, trv::FormatVersionText(ControlText(versionText), version).c_str());
+  SetDlgItemTextA(hwnd(), IDC_ABOUT_PACKAGE,
+                  framework::LoadResString(sizeof(void*) == 8 ? IDS_ABOUT_PACKAGE64 : IDS_ABOUT_PACKAGE32).c_str());
+  SetDlgItemTextA(hwnd(), IDC_ABOUT_SERVING, ServingText().c_str());
 
   handCursor_ = LoadCursorA(framework::ResourceModule(), MAKEINTRESOURCEA(IDC_LINK_HAND));
   for (int id : kLinks) FitLinkToText(id);

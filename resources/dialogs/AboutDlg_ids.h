@@ -6,3 +6,5 @@
 #define IDC_ABOUT_CONFIG 1207   // the configuration folder in use
 #define IDC_ABOUT_CONFIG_NOTE 1208  // why it is not the folder asked for; empty when it is
 #define IDC_ABOUT_VERSION 1218  // its template text is the format of the version
+#define IDC_ABOUT_PACKAGE 1260  // the program's name and which package runs
+#define IDC_ABOUT_SERVING 1261  // which programs are served; empty in the 32-bit package

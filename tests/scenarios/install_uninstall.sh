@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The package a user installs. The installer, silently: every file of the
-# program folder under Program Files, the uninstaller, the Start-menu
+# program folder under Program Files (the 64-bit package's 32-bit companion
+# among them), the uninstaller, the Start-menu
 # entries, the Run value and the uninstall entry. Trevix starts from the
 # installed folder and serves notepad's Open dialog. The uninstaller,
 # silently: it ends the running Trevix with -quit, removes every program
@@ -28,6 +29,12 @@ install_silently() {
   (cd "$dist" && find . -type f) | while read -r f; do
     [ -f "$pf/$f" ] || scn_fail "not installed: $f"
   done
+  # The 64-bit package carries the 32-bit companion beside Trevix; the 32-bit one does not.
+  if [ "$TESTBED_ARCH" = 64 ]; then
+    [ -f "$pf/TrevixH32.exe" ] && [ -f "$pf/TrevixH32.dll" ] || scn_fail "the 64-bit package has no companion"
+  else
+    [ ! -e "$pf/TrevixH32.exe" ] && [ ! -e "$pf/TrevixH32.dll" ] || scn_fail "the 32-bit package has a companion"
+  fi
   [ -f "$pf/Uninstall.exe" ] || scn_fail "no uninstaller"
   [ -n "$(start_menu_entry)" ] || scn_fail "no Start-menu entry"
   testbed_wine reg query "$run_key" /v Trevalis 2>/dev/null | grep -qF 'C:\Program Files\Trevalis\Trevix.exe' ||
