@@ -19,6 +19,8 @@
 #include "dialogs/FavoritesDlg_ids.h"
 #include "resource_ids.h"
 
+using framework::ChildRect;
+
 namespace {
 
 constexpr int kEdgeGap = 4;  // between the stretched controls and the page's edges
@@ -33,12 +35,6 @@ constexpr int kKindIcons[] = {IDI_TREE_FOLDER, IDI_TREE_FILE, IDI_TREE_SUBMENU, 
 
 int NotBelowZero(int value) { return value < 0 ? 0 : value; }
 
-RECT ChildRect(HWND parent, HWND child) {
-  RECT r;
-  GetWindowRect(child, &r);
-  MapWindowPoints(nullptr, parent, (POINT*)&r, 2);
-  return r;
-}
 
 // The first line of a text favourite, at most `max` characters; empty when unreadable.
 std::string ReadTextFavorite(const std::string& path, size_t max) {

@@ -42,6 +42,16 @@ inline DWORD HelpContext(int templateId, int controlId) {
 }
 void AssignHelpContexts(HWND dialog, int templateId);
 
+// A child window's rectangle in its parent's client coordinates.
+inline RECT ChildRect(HWND parent, HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+inline int Width(const RECT& r) { return r.right - r.left; }
+inline int Height(const RECT& r) { return r.bottom - r.top; }
+
 class Dialog;
 
 // One exchange pass, in the direction of `saving` (true: controls to members).

@@ -26,6 +26,10 @@
 #include "dialogs/TrevixDlg_ids.h"
 #include "resource_ids.h"
 
+using framework::ChildRect;
+using framework::Width;
+using framework::Height;
+
 namespace {
 
 typedef std::unique_ptr<ControlPage> (*PageFactory)(PageHost& host, int templateId,
@@ -71,15 +75,6 @@ std::unique_ptr<ControlPage> MakePage(CTrevixDlg& host, const PageInfo& info, SI
   return page;
 }
 
-RECT ChildRect(HWND parent, HWND child) {
-  RECT r;
-  GetWindowRect(child, &r);
-  MapWindowPoints(nullptr, parent, (POINT*)&r, 2);
-  return r;
-}
-
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
 
 std::string WindowText(HWND hwnd) {
   char text[256] = "";

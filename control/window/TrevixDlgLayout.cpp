@@ -9,19 +9,9 @@
 #include "HeaderDlg.h"
 #include "dialogs/TrevixDlg_ids.h"
 
-namespace {
-
-RECT ChildRect(HWND parent, HWND child) {
-  RECT r;
-  GetWindowRect(child, &r);
-  MapWindowPoints(nullptr, parent, (POINT*)&r, 2);
-  return r;
-}
-
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
-
-}  // namespace
+using framework::ChildRect;
+using framework::Width;
+using framework::Height;
 
 bool CTrevixDlg::InSizeGrip(LPARAM screenPoint) const {
   POINT pt = {(short)LOWORD(screenPoint), (short)HIWORD(screenPoint)};

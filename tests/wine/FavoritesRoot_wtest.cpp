@@ -31,11 +31,17 @@ std::string TreeLabel(HWND tree, HTREEITEM item) {
 // path from the desktop again for each send; on a loaded machine that walk
 // outlasted any interval between sends, each send started it over, and the
 // selection never settled. A click on a listed sibling needs no walk.
+// What the chooser showed at the last look, for the report of a drive that timed out.
+std::string chooserSeen;
+
 bool ChooserShows(HWND chooser, const std::string& start, const std::string& folder) {
   HWND tree = FindWindowExA(chooser, nullptr, WC_TREEVIEWA, nullptr);
+  chooserSeen = "no tree";
   if (!tree) return false;
   HTREEITEM selected = TreeView_GetSelection(tree);
   std::string name = LastName(folder), label = TreeLabel(tree, selected);
+  chooserSeen = "selected \"" + label + "\" under \"" + TreeLabel(tree, TreeView_GetParent(tree, selected)) +
+                "\", " + std::to_string(TreeView_GetCount(tree)) + " items";
   if (lstrcmpiA(label.c_str(), name.c_str()) == 0) return true;
   // Still on its way to the start folder.
   if (lstrcmpiA(label.c_str(), LastName(start).c_str()) != 0) return false;
@@ -76,7 +82,10 @@ bool ChooseRootAnswering(ControlWindow& w, const std::string& folder, std::vecto
       }
       return true;
     });
-  return Drive(steps, [&] { w.Command(IDC_FAV_CHOOSE_ROOT); });
+  chooserSeen.clear();
+  bool driven = Drive(steps, [&] { w.Command(IDC_FAV_CHOOSE_ROOT); });
+  if (!driven) std::printf("  the chooser, last seen: %s\n", chooserSeen.c_str());
+  return driven;
 }
 
 // The same with one message box at most: *told receives its text, empty when none showed.
