@@ -8,8 +8,11 @@
 
 #include "ConfigFolder.h"
 #include "Dialog.h"
+#include "ScratchFolder.h"
 #include "Shortcuts.h"
 #include "wtest.h"
+
+using wtest::Listing;
 
 namespace {
 
@@ -181,26 +184,6 @@ struct FolderEntry {
   const char* name;
   const char* content;  // null: a folder
 };
-
-// Every file and folder below `path`, with the files' bytes, in one text.
-std::string Listing(const std::string& path) {
-  std::string out;
-  WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA((path + "\\*").c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return out;
-  do {
-    std::string name = fd.cFileName;
-    if (name == "." || name == "..") continue;
-    std::string child = path + "\\" + name;
-    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      out += name + "\\{" + Listing(child) + "}";
-    } else {
-      out += name + "=" + std::to_string(fd.nFileSizeLow) + ";";
-    }
-  } while (FindNextFileA(h, &fd));
-  FindClose(h);
-  return out;
-}
 
 void MakeEntries(const std::string& folder, const std::vector<FolderEntry>& entries) {
   for (const FolderEntry& e : entries) {

@@ -30,29 +30,8 @@ std::string AbsentDrive() {
 
 // Whether the Recycle Bin holds an item whose name begins with `prefix`.
 bool InRecycleBinAs(const std::string& prefix) {
-  IShellFolder* desktop = nullptr;
-  LPITEMIDLIST binId = nullptr;
-  IShellFolder* bin = nullptr;
-  IEnumIDList* items = nullptr;
-  bool found = false;
-  if (SUCCEEDED(SHGetDesktopFolder(&desktop)) &&
-      SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_BITBUCKET, &binId)) &&
-      SUCCEEDED(desktop->BindToObject(binId, nullptr, IID_IShellFolder,
-                                      reinterpret_cast<void**>(&bin))) &&
-      bin->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items) == S_OK) {
-    LPITEMIDLIST item;
-    while (!found && items->Next(1, &item, nullptr) == S_OK) {
-      STRRET str;
-      if (SUCCEEDED(bin->GetDisplayNameOf(item, SHGDN_INFOLDER, &str)))
-        found = wtest::StrRetText(str, item).compare(0, prefix.size(), prefix) == 0;
-      CoTaskMemFree(item);
-    }
-  }
-  if (items) items->Release();
-  if (bin) bin->Release();
-  if (binId) CoTaskMemFree(binId);
-  if (desktop) desktop->Release();
-  return found;
+  return wtest::InRecycleBinWhere(
+      [&](const std::string& name) { return name.compare(0, prefix.size(), prefix) == 0; });
 }
 
 }  // namespace

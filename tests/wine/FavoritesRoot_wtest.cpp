@@ -9,6 +9,8 @@
 
 using namespace favpage;
 
+using wtest::Listing;
+
 namespace {
 
 std::string LastName(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
@@ -23,18 +25,17 @@ std::string TreeLabel(HWND tree, HTREEITEM item) {
   return item && TreeView_GetItem(tree, &tv) ? label : "";
 }
 
-// Selects `folder` in the chooser as a click would; true once its tree's
-// selected item is that folder. Every folder these tests choose lies beside
-// the one the chooser starts at (the current root, in the temp folder): once
-// the chooser shows its start, the sibling of that name is selected. Sending
-// BFFM_SETSELECTION instead made Wine's chooser walk and expand the whole
-// path from the desktop again for each send; on a loaded machine that walk
-// outlasted any interval between sends, each send started it over, and the
-// selection never settled. A click on a listed sibling needs no walk.
-// What the chooser showed at the last look, for the report of a drive that timed out.
-std::string chooserSeen;
+// Selects `folder` in the chooser as clicks would; true once its tree's
+// selected item is that folder. The chooser walks to its start folder (the
+// current root, in the temp folder) by itself, but in Wine that walk now and
+// then stops at an ancestor (seen: at "root", the profile folder), and
+// sending BFFM_SETSELECTION again makes it walk the whole path from the
+// desktop each time, which on a loaded machine never settled. So from
+// whatever is selected the nearest item that names a folder on the way to
+// `folder` is opened and its next folder selected, one level a look.
+std::string chooserSeen;  // what the chooser showed at the last look
 
-bool ChooserShows(HWND chooser, const std::string& start, const std::string& folder) {
+bool ChooserShows(HWND chooser, const std::string& folder) {
   HWND tree = FindWindowExA(chooser, nullptr, WC_TREEVIEWA, nullptr);
   chooserSeen = "no tree";
   if (!tree) return false;
@@ -43,14 +44,26 @@ bool ChooserShows(HWND chooser, const std::string& start, const std::string& fol
   chooserSeen = "selected \"" + label + "\" under \"" + TreeLabel(tree, TreeView_GetParent(tree, selected)) +
                 "\", " + std::to_string(TreeView_GetCount(tree)) + " items";
   if (lstrcmpiA(label.c_str(), name.c_str()) == 0) return true;
-  // Still on its way to the start folder.
-  if (lstrcmpiA(label.c_str(), LastName(start).c_str()) != 0) return false;
-  for (HTREEITEM c = TreeView_GetChild(tree, TreeView_GetParent(tree, selected)); c;
-       c = TreeView_GetNextSibling(tree, c))
-    if (lstrcmpiA(TreeLabel(tree, c).c_str(), name.c_str()) == 0) {
-      TreeView_SelectItem(tree, c);
-      break;
-    }
+  // The folders on the way, below the drive: "users", "root", "Temp", ...
+  std::vector<std::string> way;
+  for (size_t at = folder.find('\\'); at != std::string::npos;) {
+    size_t next = folder.find('\\', at + 1);
+    way.push_back(folder.substr(at + 1, next == std::string::npos ? next : next - at - 1));
+    at = next;
+  }
+  for (HTREEITEM item = selected; item; item = TreeView_GetParent(tree, item)) {
+    std::string here = TreeLabel(tree, item);
+    size_t k = way.size();
+    while (k > 0 && lstrcmpiA(way[k - 1].c_str(), here.c_str()) != 0) --k;
+    if (k == 0 || k == way.size()) continue;
+    TreeView_Expand(tree, item, TVE_EXPAND);
+    for (HTREEITEM c = TreeView_GetChild(tree, item); c; c = TreeView_GetNextSibling(tree, c))
+      if (lstrcmpiA(TreeLabel(tree, c).c_str(), way[k].c_str()) == 0) {
+        TreeView_SelectItem(tree, c);
+        break;
+      }
+    break;
+  }
   return lstrcmpiA(TreeLabel(tree, TreeView_GetSelection(tree)).c_str(), name.c_str()) == 0;
 }
 
@@ -61,10 +74,9 @@ bool ChooseRootAnswering(ControlWindow& w, const std::string& folder, std::vecto
                          std::vector<std::string>* told) {
   told->clear();
   HWND chooser = nullptr, box = nullptr;
-  std::string start = w.tree().root();
   std::vector<ModalDriver::Step> steps = {
       WaitDialog(chooser),
-      [&] { return folder.empty() || ChooserShows(chooser, start, folder); },
+      [&] { return folder.empty() || ChooserShows(chooser, folder); },
       [&] {
         Click(chooser, folder.empty() ? IDCANCEL : IDOK);
         return true;
@@ -101,26 +113,6 @@ std::string ReplaceQuestion(const std::string& folder) {
   std::string text = S(IDS_ROOT_REPLACE_QUESTION);
   text.replace(text.find("%1"), 2, folder + "\\settings.cfg");
   return text;
-}
-
-// Every file and folder below `path` with the files' sizes, in one text;
-// settings.cfg (and its temporaries) left out when `favoritesOnly`.
-std::string Listing(const std::string& path, bool favoritesOnly, bool top = true) {
-  std::string out;
-  WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA((path + "\\*").c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return out;
-  do {
-    std::string name = fd.cFileName;
-    if (name == "." || name == "..") continue;
-    if (top && favoritesOnly && name.compare(0, 12, "settings.cfg") == 0) continue;
-    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-      out += name + "\\{" + Listing(path + "\\" + name, favoritesOnly, false) + "}";
-    else
-      out += name + "=" + std::to_string(fd.nFileSizeLow) + ";";
-  } while (FindNextFileA(h, &fd));
-  FindClose(h);
-  return out;
 }
 
 void ClearCfgDir() { RegDeleteKeyA(HKEY_CURRENT_USER, ProfileSettingsKey().c_str()); }

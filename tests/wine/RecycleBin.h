@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <functional>
 #include <string>
 
 namespace wtest {
@@ -25,8 +26,9 @@ inline std::string StrRetText(STRRET& str, LPCITEMIDLIST item) {
   return text;
 }
 
-// Whether the Recycle Bin holds an item of that name (seen through the shell).
-inline bool InRecycleBin(const std::string& name) {
+// Whether the Recycle Bin holds an item whose name (seen through the shell)
+// `matches` accepts.
+inline bool InRecycleBinWhere(const std::function<bool(const std::string&)>& matches) {
   IShellFolder* desktop = nullptr;
   LPITEMIDLIST binId = nullptr;
   IShellFolder* bin = nullptr;
@@ -41,7 +43,7 @@ inline bool InRecycleBin(const std::string& name) {
     while (!found && items->Next(1, &item, nullptr) == S_OK) {
       STRRET str;
       if (SUCCEEDED(bin->GetDisplayNameOf(item, SHGDN_INFOLDER, &str)))
-        found = StrRetText(str, item) == name;
+        found = matches(StrRetText(str, item));
       CoTaskMemFree(item);
     }
   }
@@ -50,6 +52,11 @@ inline bool InRecycleBin(const std::string& name) {
   if (binId) CoTaskMemFree(binId);
   if (desktop) desktop->Release();
   return found;
+}
+
+// Whether the Recycle Bin holds an item of that name.
+inline bool InRecycleBin(const std::string& name) {
+  return InRecycleBinWhere([&](const std::string& shown) { return shown == name; });
 }
 
 }  // namespace wtest

@@ -68,4 +68,25 @@ inline std::string ReadWhole(const std::string& path) {
   return out;
 }
 
+// Every file and folder below `path` with the files' sizes, in one text
+// ("name=size;" and "name\\{...}"); settings.cfg and its temporaries at the
+// top left out when `favoritesOnly`.
+inline std::string Listing(const std::string& path, bool favoritesOnly = false, bool top = true) {
+  std::string out;
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA((path + "\\*").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return out;
+  do {
+    std::string name = fd.cFileName;
+    if (name == "." || name == "..") continue;
+    if (top && favoritesOnly && name.compare(0, 12, "settings.cfg") == 0) continue;
+    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      out += name + "\\{" + Listing(path + "\\" + name, favoritesOnly, false) + "}";
+    else
+      out += name + "=" + std::to_string(fd.nFileSizeLow) + ";";
+  } while (FindNextFileA(h, &fd));
+  FindClose(h);
+  return out;
+}
+
 }  // namespace wtest

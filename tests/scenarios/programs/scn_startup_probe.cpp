@@ -306,9 +306,20 @@ int Hold() {
 int HoldSettings(const char* folderArg) {
   std::string path = ConfigFolder(folderArg) + "\\settings.cfg";
   HANDLE release = CreateEventA(nullptr, TRUE, FALSE, kReleaseEvent);
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  // The program that wrote the file a moment ago may not be gone yet in
+  // Wine's server, its handle still open: a sharing violation is waited out.
+  HANDLE file = INVALID_HANDLE_VALUE;
+  DWORD error = 0, start = GetTickCount();
+  for (;;) {
+    file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    error = GetLastError();
+    if (file != INVALID_HANDLE_VALUE || error != ERROR_SHARING_VIOLATION ||
+        GetTickCount() - start >= scn::Scaled(kWaitMs))
+      break;
+    Sleep(scn::kPollMs);
+  }
   if (file == INVALID_HANDLE_VALUE)
-    return scn::Fail("cannot open %s (error %lu)", path.c_str(), GetLastError());
+    return scn::Fail("cannot open %s (error %lu)", path.c_str(), error);
   scn::Log("probe: holding %s", path.c_str());
   DWORD rc = WaitForSingleObject(release, 120000);
   CloseHandle(file);
