@@ -48,6 +48,19 @@ testbed_wine "$probe" tray-message 1 0 && testbed_wine "$probe" tray-icons 0 || 
 testbed_wine "$probe" taskbar-created && testbed_wine "$probe" tray-icons 1 ||
   scn_fail "the icon did not come back with the taskbar"
 
+# Waits for the folder window TITLE to open, closes it, and waits until the
+# X server no longer shows it either: Wine has destroyed it a moment before
+# the display drops it, and a click on the icon meanwhile would land on it.
+close_folder_window() {
+  local i
+  testbed_wine "$probe" explorer "$1" || return 1
+  for ((i = 0; i < 100; i++)); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 click_icon() {
   local x y w h
   read -r x y w h < <(testbed_wine "$probe" icon-rect | tr -d '\r') || scn_fail "no icon to click"
@@ -62,7 +75,7 @@ testbed_wine "$probe" keys up up right || scn_fail "keys"
 testbed_wine "$probe" menus 2 || scn_fail "no recent submenu before the closing entry"
 testbed_wine "$probe" keys down return || scn_fail "keys"
 testbed_wine "$probe" menus 0 || scn_fail "the menu stays"
-testbed_wine "$probe" explorer Trevalis || scn_fail "the recent folder did not open"
+close_folder_window Trevalis || scn_fail "the recent folder did not open, or its window stays"
 
 # With bit 15 the favourite opens with "explore".
 testbed_wine "$probe" set-explore 1 || scn_fail "cannot set bit 15"
@@ -88,7 +101,7 @@ for entry in 1 2; do
   [ $entry = 2 ] && testbed_wine "$probe" keys down
   testbed_wine "$probe" keys return && testbed_wine "$probe" menus 0 || scn_fail "the menu stays"
 done
-testbed_wine "$probe" explorer Trevalis || scn_fail "the folder after the program did not open"
+close_folder_window Trevalis || scn_fail "the folder after the program did not open, or its window stays"
 testbed_wine "$probe" expect-hidden || scn_fail "the program entry showed something"
 
 # Right click: the default item (the last) shows the window.
