@@ -35,6 +35,13 @@ wine_arch_probe_32
 # mixed: a win64 prefix with 32-bit support, for the 64-bit build (see wine-arch.sh).
 TESTBED_WINE="$(wine_arch_loader "$TESTBED_ARCH")" ||
   TESTBED_WINE="$(wine_arch_loader "${TESTBED_ARCH/mixed/64}")" || { echo "testbed: TRV_ARCH must be 32, 64 or mixed" >&2; exit 1; }
+# Windows programs start with the address space laid out without
+# randomisation: now and then a randomised mapping took the place Wine maps
+# its shared user data at, and the program ended at once with exit code 1
+# and nothing printed ("failed to map the shared user data", seen under
+# WINEDEBUG=err+all).
+TESTBED_START=()
+setarch "$(uname -m)" -R true 2>/dev/null && TESTBED_START=(setarch "$(uname -m)" -R)
 # Every wait of the test bed is multiplied by this factor: 1, or more where
 # 32-bit Wine runs under emulation. The Windows programs of a run read it as
 # TRV_WAIT_SCALE (ScenarioLib's waits); scripts scale their own waits with
@@ -312,7 +319,7 @@ testbed_desktop() {
   out="$TESTBED_RUN/desktop-keeper.log"
   while ((SECONDS - t0 < bound)); do
     : >"$out"
-    "$TESTBED_WINE" "$keeper" >"$out" 2>&1 &
+    "${TESTBED_START[@]}" "$TESTBED_WINE" "$keeper" >"$out" 2>&1 &
     TESTBED_DESKTOP_PID=$!
     TESTBED_BG_PIDS+=("$TESTBED_DESKTOP_PID")
     for ((i = 0; i < bound * 10; i++)); do
@@ -390,7 +397,7 @@ testbed_program_timeout() {
 testbed_wine() {
   local rc limit
   limit="$(testbed_program_timeout)"
-  timeout -k 5 "$limit" "$TESTBED_WINE" "$@"
+  timeout -k 5 "$limit" "${TESTBED_START[@]}" "$TESTBED_WINE" "$@"
   rc=$?
   case $rc in
     0 | 1) ;;
@@ -403,7 +410,7 @@ testbed_wine() {
 
 # Starts a Windows program in the background; its Unix pid is in TESTBED_BG_PID.
 testbed_wine_bg() {
-  timeout -k 5 "$(testbed_program_timeout)" "$TESTBED_WINE" "$@" &
+  timeout -k 5 "$(testbed_program_timeout)" "${TESTBED_START[@]}" "$TESTBED_WINE" "$@" &
   TESTBED_BG_PID=$!
   TESTBED_BG_PIDS+=("$TESTBED_BG_PID")
 }

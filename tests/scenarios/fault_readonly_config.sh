@@ -22,7 +22,7 @@ cfg="$(find "$TESTBED_C/users" -type d -ipath '*/obrantic/trv' | head -1)"
 [ -f "$cfg/settings.cfg" ] || scn_fail "no configuration folder found"
 # With SIGXFSZ ignored a write over the file-size limit fails instead of
 # ending the program.
-(trap '' XFSZ; exec timeout -k 5 "$(testbed_program_timeout)" "$TESTBED_WINE" Trevix.exe) &
+(trap '' XFSZ; exec timeout -k 5 "$(testbed_program_timeout)" "${TESTBED_START[@]}" "$TESTBED_WINE" Trevix.exe) &
 program=$!
 TESTBED_BG_PIDS+=("$program")
 testbed_wine "$probe" expect-pixels 7 || scn_fail "the program did not start"
