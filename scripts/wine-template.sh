@@ -10,6 +10,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/wine-arch.sh"
 dir="$1"
 bits="$2"
 loader="$(wine_arch_loader "$bits")"
+# As the test bed's programs: no address-space randomisation, which now and
+# then took the place of Wine's shared user data (docs/wine-notes.md).
+start=()
+setarch "$(uname -m)" -R true 2>/dev/null && start=(setarch "$(uname -m)" -R)
 home="$dir.home"
 rm -rf "$dir" "$home"
 mkdir -p "$home"
@@ -21,7 +25,7 @@ export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/
 export XDG_CACHE_HOME="$home/.cache"
 unset DISPLAY WAYLAND_DISPLAY
 
-timeout 180 "$loader" wineboot -i >/dev/null 2>&1
+timeout 180 "${start[@]}" "$loader" wineboot -i >/dev/null 2>&1
 
 reg="$dir/drive_c/trv-template.reg"
 # A 64-bit prefix refuses `winecfg -v winxp`; the registry value works in
@@ -43,7 +47,7 @@ REGEDIT4
 "mshtml"=""
 "winemenubuilder.exe"=""
 EOF
-timeout 60 "$loader" regedit /S 'C:\trv-template.reg' >/dev/null 2>&1
+timeout 60 "${start[@]}" "$loader" regedit /S 'C:\trv-template.reg' >/dev/null 2>&1
 rm -f "$reg"
 timeout 60 wineserver -w
 
