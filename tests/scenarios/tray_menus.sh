@@ -63,8 +63,20 @@ close_folder_window() {
 
 click_icon() {
   local x y w h
+  local tray under i
   read -r x y w h < <(testbed_wine "$probe" icon-rect | tr -d '\r') || scn_fail "no icon to click"
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click "$1"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2))
+  # The click must reach the notification area's own window, not one that
+  # still lies over it on the display.
+  tray="$(xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null | head -1)"
+  for ((i = 0; i < 100; i++)); do
+    under="$(xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p')"
+    [ -z "$tray" ] || [ "$under" = "$tray" ] && break
+    sleep 0.05
+  done
+  [ -z "$tray" ] || [ "$under" = "$tray" ] ||
+    echo "click_icon: the pointer is over X window $under ($(xdotool getwindowname "$under" 2>/dev/null)), not the tray $tray"
+  xdotool click "$1"
 }
 
 # Left click: the favourite first, then the separator, the recent submenu and
@@ -81,7 +93,7 @@ close_folder_window Trevalis || scn_fail "the recent folder did not open, or its
 testbed_wine "$probe" set-explore 1 || scn_fail "cannot set bit 15"
 rm -f "$TESTBED_C/explored.txt"
 click_icon 1
-testbed_wine "$probe" menus 1 && testbed_wine "$probe" keys down return || scn_fail "left click"
+testbed_wine "$probe" menus 1 && testbed_wine "$probe" keys down return || scn_fail "left click (explore)"
 for ((i = 0; i < 100; i++)); do
   [ -s "$TESTBED_C/explored.txt" ] && break
   sleep 0.1
@@ -96,7 +108,7 @@ testbed_wine "$probe" set-explore 0 && testbed_wine "$probe" set-recent 'C:\Trev
   scn_fail "cannot change the block"
 for entry in 1 2; do
   click_icon 1
-  testbed_wine "$probe" menus 1 && testbed_wine "$probe" keys up up right || scn_fail "left click"
+  testbed_wine "$probe" menus 1 && testbed_wine "$probe" keys up up right || scn_fail "left click (recent entry $entry)"
   testbed_wine "$probe" menus 2 || scn_fail "no recent submenu"
   [ $entry = 2 ] && testbed_wine "$probe" keys down
   testbed_wine "$probe" keys return && testbed_wine "$probe" menus 0 || scn_fail "the menu stays"
