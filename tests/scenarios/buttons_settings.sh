@@ -3,8 +3,9 @@
 # already open at once, without their activation: notepad's Open dialog,
 # left inactive beside the control window, loses its roll-up button when
 # that box is switched off, every button when the last box goes (the hooks
-# go with it), and shows the pin again when that box is switched on. The
-# control window, whose own buttons the release took, has them back too.
+# go with it), and shows the pin again when that box is switched on; the
+# classic look and a wider gap show at once too. The control window, whose
+# own buttons the release took, has them back too.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/buttons.sh"
@@ -28,6 +29,17 @@ strip_wait_plain() {
   done
   echo "$shown"
   return 1
+}
+
+# Polls up to 5 s, scaled, until the strip of window $1 passes the layout
+# check (optionally of style $2), then checks it once more, for its output.
+layout_wait() {
+  local k
+  for ((k = 0; k < $(testbed_scaled 25); k++)); do
+    btn_probe layout "$@" >/dev/null 2>&1 && break
+    sleep 0.2
+  done
+  btn_layout "$@"
 }
 
 scn_start
@@ -80,6 +92,16 @@ echo "roll-up on again: both windows show it"
 click_box "$IDC_SET_ROLLUP" unchecked
 btn_probe expect "$dlg" kinds=3400 || scn_fail "the dialog did not get its roll-up button back"
 btn_probe expect "$ctl" kinds=3400 || scn_fail "the control window did not get its roll-up button back"
+
+echo "classic look, then a wider gap: the dialog follows at once"
+click_box "$IDC_SET_CLASSIC" unchecked
+layout_wait "$dlg" classic
+gap="$(pages box "$IDC_SET_PIXELS_LEFT")" || scn_fail "no gap box"
+read -r _ x y < <(echo "$gap" | grep '^BOX ')
+xdotool mousemove "$x" "$y" click 1 key End BackSpace BackSpace BackSpace type 20
+xdotool key Tab
+layout_wait "$dlg" classic
+btn_probe expect "$dlg" kinds=3400 || scn_fail "the gap changed the buttons"
 
 testbed_wine Trevix.exe -quit || scn_fail "-quit did not end cleanly"
 scn_pass
