@@ -131,6 +131,22 @@ bool OtherProcessWindow(HWND hwnd) {
   return false;
 }
 
+// A window of this process busy elsewhere is not waited for long: it is
+// looked at again at its next repaint anyway.
+constexpr UINT kLookAgainWaitMs = 1000;
+
+// The release took this process's windows back to plain, and nothing else
+// makes a window that stays open show itself to the hooks again: each shown
+// one gets the frame repaint by which a window is first examined.
+BOOL CALLBACK LookAgain(HWND hwnd, LPARAM) {
+  DWORD pid = 0;
+  if (IsWindowVisible(hwnd) && GetWindowThreadProcessId(hwnd, &pid) && pid == GetCurrentProcessId()) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(hwnd, WM_NCPAINT, 1, 0, SMTO_ABORTIFHUNG, kLookAgainWaitMs, &result);
+  }
+  return TRUE;
+}
+
 void* volatile* SharedSlot(HHOOK* handle) { return reinterpret_cast<void* volatile*>(handle); }
 
 void TakeOffLeftHook(HHOOK* shared) {
@@ -185,7 +201,10 @@ void* WINAPI InstallMsgHooks(void*, uint32_t) {
   g_hookCallWndRet = g_ownCallWndRet;
   g_hookGetMsg = g_ownGetMsg;
   g_installedHere = g_ownCallWndRet || g_ownGetMsg || g_ownDebug;
-  if (g_installedHere) g_installThread = GetCurrentThreadId();
+  if (g_installedHere) {
+    g_installThread = GetCurrentThreadId();
+    EnumWindows(LookAgain, 0);
+  }
   return g_block;
 }
 

@@ -90,6 +90,7 @@ bool CSettingsDlg::OnCommand(int code, int id, HWND control) {
       return true;
     case IDC_SET_CLASSIC:
       if (b) b->bNoXpStyle = checked ? 1 : 0;
+      BroadcastFrameRepaint();
       return true;
     case IDC_SET_TRAY_ICON:
       host_.UpdateTrayIcon(checked ? PageHost::TrayMode::kRefresh : PageHost::TrayMode::kRemove);
@@ -109,11 +110,20 @@ void CSettingsDlg::ButtonClicked(int id, uint32_t bit) {
   bool wanted = (b->DisplayButtons & trv::DB_HOOKS_NEEDED) != 0;
   if (host_.HooksInstalled() != wanted) host_.ToggleHooks();
   host_.UpdateTrayIcon(PageHost::TrayMode::kRefresh);
+  // Every open window shows the change now, not at its next repaint: a
+  // button left drawn would do nothing when clicked. After the hooks went,
+  // the repaint leaves plain title bars.
+  BroadcastFrameRepaint();
 }
 
 void CSettingsDlg::StoreNumber(int id) {
   bool gap = id == IDC_SET_PIXELS_LEFT;
   int& value = gap ? pixelsLeft_ : maxPixelsLeft_;
   if (!ReadNumberBox(*this, id, value, 0, gap ? kMaxPixelsLeft : kMaxMaxPixelsLeft)) return;
-  if (trv::SharedBlock* b = host_.Block()) (gap ? b->nPixelsLeft : b->nMaxPixelsLeft) = value;
+  trv::SharedBlock* b = host_.Block();
+  if (!b) return;
+  int32_t& stored = gap ? b->nPixelsLeft : b->nMaxPixelsLeft;
+  if (stored == value) return;  // each leaving of the box would repaint every window
+  stored = value;
+  BroadcastFrameRepaint();
 }

@@ -3,7 +3,8 @@
 // folders opened from the menus and the tray icon. Every change goes into
 // the shared block at once. Switching the first button on or the last one
 // off installs or removes the hooks through the control window; switching
-// the roll-up button off unrolls every rolled-up window first.
+// the roll-up button off unrolls every rolled-up window first. After a change
+// of the buttons, their look or their place every title bar is repainted.
 #pragma once
 #include <windows.h>
 

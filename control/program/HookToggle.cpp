@@ -11,6 +11,8 @@ namespace {
 // Long enough for any live window to unroll; a hung one is not waited for.
 const UINT kUnrollWaitMs = 5000;
 const DWORD kUnrolledWaitMs = 1000;
+// Per window: a repaint is no reason to wait for a busy one.
+const UINT kRepaintWaitMs = 1000;
 
 }  // namespace
 
@@ -35,6 +37,11 @@ void UnrollAllWindows(const trv::SharedBlock* b) {
            GetTickCount() - start < kUnrolledWaitMs)
       Sleep(10);
   }
+}
+
+void BroadcastFrameRepaint() {
+  DWORD_PTR result;
+  SendMessageTimeoutA(HWND_BROADCAST, WM_NCPAINT, 1, 0, SMTO_ABORTIFHUNG, kRepaintWaitMs, &result);
 }
 
 void HookToggle::Toggle(HWND controlWindow, trv::SharedBlock** block) {

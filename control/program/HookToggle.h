@@ -13,6 +13,11 @@
 // that hangs is skipped.
 void UnrollAllWindows(const trv::SharedBlock* b);
 
+// Tells every top-level window to repaint its frame, so that title-bar
+// buttons appear or vanish at once: after the button settings changed, and
+// when the program ends. A window that hangs is skipped.
+void BroadcastFrameRepaint();
+
 class HookToggle {
  public:
   bool installed() const { return installed_; }

@@ -5,9 +5,4 @@ CVelmarApp& TheApp() {
   return app;
 }
 
-void BroadcastFrameRepaint() {
-  DWORD_PTR result;
-  SendMessageTimeoutA(HWND_BROADCAST, WM_NCPAINT, 1, 0, SMTO_ABORTIFHUNG, 1000, &result);
-}
-
 CVelmarApp::CVelmarApp() { taskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated"); }

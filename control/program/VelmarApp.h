@@ -30,7 +30,3 @@ class CVelmarApp {
 };
 
 CVelmarApp& TheApp();
-
-// Tells every top-level window to repaint its frame, so that title-bar
-// buttons appear or vanish at once.
-void BroadcastFrameRepaint();

@@ -201,6 +201,51 @@ WTEST(Attach, InstallTwiceReleaseWaitsAndSweepsThisProcess) {
   scn::CloseProcess(other);
 }
 
+// The release takes this process's windows back to plain; hooks set again
+// give them their buttons back at once, a dialog without a file box (the
+// control window is one) as well as a plain window, with no repaint or
+// activation from outside.
+WTEST(Attach, InstallAgainGivesThisProcessesShownWindowsTheirButtons) {
+  // The block of the run before may live on in the desktop's process.
+  HANDLE mapping;
+  trv::SharedBlock* own = hk::CreateBlock(&mapping);
+  if (!own && (own = hk::OpenBlock())) hk::FillTestSettings(own);
+  WCHECK(own != nullptr);
+  if (!own) return;
+  Library lib;
+  auto* block = static_cast<trv::SharedBlock*>(lib.install(lib.dll, 0));
+  WCHECK(block != nullptr);
+  if (!block) return;
+  HWND plain = ShowPlainWindow("plain, toggled");
+  HWND dialog = CreateWindowExA(0, "#32770", "dialog, toggled", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+                                200, 200, 400, 250, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  WCHECK(dialog != nullptr);
+  auto shows = [&](HWND w) {
+    WindowSlot* s = SlotOf(block, w);
+    return s && s->active && s->btnKind[0] == trv::BTN_TOPMOST && s->btnKind[1] == trv::BTN_ROLLUP;
+  };
+  // Shown after the first install, so both had a frame repaint with the hooks in.
+  WCHECK(PumpUntil([&] { return shows(plain) && shows(dialog); }));
+
+  lib.release();
+  WCHECK_EQ(hk::PropertyOf(plain), 0);
+  WCHECK_EQ(hk::PropertyOf(dialog), 0);
+  WCHECK(lib.install(lib.dll, 0) == block);
+  WCHECK(PumpUntil([&] { return shows(plain); }, 3000));
+  WCHECK(PumpUntil([&] { return shows(dialog); }, 3000));
+  WCHECK(PumpUntil([&] { return HasAddedMenuItems(dialog); }, 3000));
+
+  // A hidden window is left for its own first show.
+  ShowWindow(plain, SW_HIDE);
+  lib.release();
+  WCHECK(lib.install(lib.dll, 0) == block);
+  WCHECK(PumpUntil([&] { return shows(dialog); }, 3000));
+  WCHECK_EQ(hk::PropertyOf(plain), 0);
+  lib.release();
+  DestroyWindow(dialog);
+  DestroyWindow(plain);
+}
+
 // In a process that has not loaded the theme library, attaching leaves it
 // unloaded, and a host that loads it afterwards gets themed buttons (which
 // are narrower than classic ones). Runs in a process of its own.

@@ -2,6 +2,7 @@
 // windows they act on, from another process. One command per run; every
 // wait is bounded polling; exit code 0 when the checks held.
 //   wait-control                     a live control window with its hooks wanted
+//   control-window                   prints WINDOW of the control window
 //   find-window CLASS [NOT-HWND]     prints WINDOW of a visible top-level window
 //   rollup HWND                      posts the roll-up system command
 //   move HWND X Y                    moves the window (out of the control window's way)
@@ -190,6 +191,12 @@ int main(int argc, char** argv) {
   if (argc < 2) return scn::Fail("no command");
   std::string cmd = argv[1];
   if (cmd == "wait-control") return WaitControl();
+  if (cmd == "control-window") {
+    HWND control = ControlWindow();
+    if (!control) return scn::Fail("no control window");
+    scn::Log("WINDOW 0x%lx", (unsigned long)(UINT_PTR)control);
+    return 0;
+  }
   if (cmd == "find-window" && argc >= 3)
     return FindWindow(argv[2], argc >= 4 ? ParseWindow(argv[3]) : nullptr);
   if (cmd == "rollup" && argc == 3)
