@@ -104,6 +104,7 @@
 #define IDS_ABOUT_SERVES_BOTH 32920   // the 64-bit package with its companion running
 #define IDS_ABOUT_NOT_SERVED 32921    // the 64-bit package whose companion could not run
 #define IDS_ABOUT_NOT_SERVED_HERE 32922  // the 64-bit package under Wine
+#define IDS_ABOUT_HELP_LINK 32950     // About box: the link to the help file without a web address
 #define IDS_BROWSE_TARGET 32800        // item dialog folder chooser title
 #define IDS_HOOK_LIBRARY_FAILED 32801
 #define IDS_FAV_ADD_LABEL 32821        // favourites menu, 16 bytes

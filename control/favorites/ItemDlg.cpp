@@ -1,5 +1,6 @@
 #include "ItemDlg.h"
 
+#include "ChosenFolderName.h"
 #include "Choosers.h"
 #include "HtmlHelp.h"
 #include "ShellUtil.h"
@@ -17,6 +18,7 @@ const char kHelpTopic[] = "::/html/item_props.html>popup";
 }  // namespace
 
 std::string KindTextFor(const std::string& target) {
+  if (target.empty()) return "";  // nothing typed, nothing to say
   UINT id = IDS_KIND_MISSING;
   if (trv::IsFolder(target.c_str()))
     id = IDS_KIND_FOLDER;
@@ -51,6 +53,11 @@ void CItemDlg::ShowMembers() {
   showingMembers_ = false;
 }
 
+void CItemDlg::ShowKind(const std::string& text) {
+  kindText = text;
+  SetDlgItemTextA(hwnd(), IDC_ITEM_KIND, kindText.c_str());
+}
+
 void CItemDlg::UpdateOkButton() {
   EnableWindow(Item(IDOK), !name.empty() && !target.empty());
 }
@@ -63,9 +70,15 @@ bool CItemDlg::OnHelp(const HELPINFO*) {
 bool CItemDlg::OnCommand(int code, int id, HWND control) {
   if (code == EN_CHANGE && (id == IDC_ITEM_NAME || id == IDC_ITEM_TARGET)) {
     if (showingMembers_) return true;
-    // The kind line waits for a chooser: it is not checked while typing.
     UpdateData(true);
+    // The line speaks of a target once it is checked: not of one half typed.
+    if (id == IDC_ITEM_TARGET) ShowKind(std::string());
     UpdateOkButton();
+    return true;
+  }
+  // Leaving the box ends the typing: now the target is looked for.
+  if (code == EN_KILLFOCUS && id == IDC_ITEM_TARGET) {
+    ShowKind(KindTextFor(target));
     return true;
   }
   if (code == BN_CLICKED) {
@@ -99,7 +112,8 @@ void CItemDlg::ChooseFolder() {
   std::string path, displayName;
   if (framework::ChooseFolder(hwnd(), framework::LoadResString(IDS_BROWSE_TARGET), std::string(),
                               &path, &displayName)) {
-    name = displayName;
+    // Wine's chooser gives the whole path where Windows gives the name.
+    name = trv::ChosenFolderName(path, displayName);
     target = path;
     kindText = framework::LoadResString(IDS_KIND_FOLDER);
     ShowMembers();

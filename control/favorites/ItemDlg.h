@@ -15,7 +15,7 @@ class CItemDlg : public framework::Dialog {
 
   std::string name;
   std::string target;
-  std::string kindText;       // what the target is, shown under the choosers
+  std::string kindText;       // what the target is, once checked; empty while typed
   HWND helpWindow = nullptr;  // the help window this dialog opened, closed with it
 
  protected:
@@ -27,6 +27,7 @@ class CItemDlg : public framework::Dialog {
 
  private:
   void ShowMembers();
+  void ShowKind(const std::string& text);
   void UpdateOkButton();
   void ChooseFolder();
   void ChooseFile();
@@ -35,5 +36,5 @@ class CItemDlg : public framework::Dialog {
   bool showingMembers_ = false;
 };
 
-// The kind line for a target: folder, existing file, or neither.
+// The kind line for a target: folder, existing file, or neither; empty for no target.
 std::string KindTextFor(const std::string& target);

@@ -11,15 +11,17 @@ namespace {
 const int kMinPercent = 75;
 const int kMaxPercent = 300;
 
-// The sort-column buttons, by index (DetailesView bits 4..7).
-const int kSortColumnIds[] = {IDC_OPT_SORT_NONE, IDC_OPT_SORT_COLUMN1, IDC_OPT_SORT_COLUMN2,
-                              IDC_OPT_SORT_COLUMN3};
+// The sort-column buttons, by index (DetailesView bits 4..7): the column of
+// the details view the hook clicks. 0 clicks none, or only the name column
+// (thrice) for the reverse order: the dialog's own order is by name.
+const int kSortColumnIds[] = {IDC_OPT_SORT_NAME, IDC_OPT_SORT_SIZE, IDC_OPT_SORT_TYPE,
+                              IDC_OPT_SORT_DATE};
 const int kSortColumnCount = 4;
 
 // Greyed while the details view is off.
-const int kDetailsControls[] = {IDC_OPT_SIZE_COLUMNS, IDC_OPT_SORT_NONE,  IDC_OPT_SORT_COLUMN1,
-                                IDC_OPT_SORT_COLUMN2, IDC_OPT_SORT_COLUMN3, IDC_OPT_SORT_ONCE,
-                                IDC_OPT_SORT_TWICE,   IDC_OPT_SORT_GROUP,   IDC_OPT_SORT_BY_LABEL,
+const int kDetailsControls[] = {IDC_OPT_SIZE_COLUMNS,     IDC_OPT_SORT_NAME,        IDC_OPT_SORT_SIZE,
+                                IDC_OPT_SORT_TYPE,        IDC_OPT_SORT_DATE,        IDC_OPT_SORT_ASCENDING,
+                                IDC_OPT_SORT_DESCENDING,  IDC_OPT_SORT_GROUP,       IDC_OPT_SORT_BY_LABEL,
                                 IDC_OPT_SORT_ORDER_LABEL};
 
 void SetBit(uint32_t& field, uint32_t bit, bool on) { field = on ? (field | bit) : (field & ~bit); }
@@ -42,7 +44,7 @@ void COptionsDlg::DoDataExchange(framework::DataExchange& dx) {
   if (!dx.saving())
     for (int i = 0; i < kSortColumnCount; ++i)
       CheckDlgButton(hwnd(), kSortColumnIds[i], i == sortColumn_ ? BST_CHECKED : BST_UNCHECKED);
-  dx.Radio(IDC_OPT_SORT_ONCE, IDC_OPT_SORT_TWICE, sortTwice_);
+  dx.Radio(IDC_OPT_SORT_ASCENDING, IDC_OPT_SORT_DESCENDING, sortDescending_);
   dx.Radio(IDC_OPT_CLICK_OFF, IDC_OPT_CLICK_ANY, clickDir_);
 }
 
@@ -62,7 +64,7 @@ void COptionsDlg::RefreshFromBlock() {
     width_ = b->ResizeWidth;
     // A column above 3 selects no button.
     sortColumn_ = (int)((b->DetailesView & trv::DV_SORT_COLUMN_MASK) >> trv::DV_SORT_COLUMN_SHIFT);
-    sortTwice_ = (b->DetailesView & trv::DV_REVERSE_SORT) ? 1 : 0;
+    sortDescending_ = (b->DetailesView & trv::DV_REVERSE_SORT) ? 1 : 0;
     clickDir_ = b->nWantClickDir;
   }
   EnableDetailsControls();
@@ -92,10 +94,10 @@ bool COptionsDlg::OnCommand(int code, int id, HWND control) {
     case IDC_OPT_RESIZE:
       FlagClicked(id);
       return true;
-    case IDC_OPT_SORT_ONCE:
-    case IDC_OPT_SORT_TWICE:
-      sortTwice_ = id == IDC_OPT_SORT_TWICE ? 1 : 0;
-      if (b) SetBit(b->DetailesView, trv::DV_REVERSE_SORT, sortTwice_ == 1);
+    case IDC_OPT_SORT_ASCENDING:
+    case IDC_OPT_SORT_DESCENDING:
+      sortDescending_ = id == IDC_OPT_SORT_DESCENDING ? 1 : 0;
+      if (b) SetBit(b->DetailesView, trv::DV_REVERSE_SORT, sortDescending_ == 1);
       return true;
     case IDC_OPT_CLICK_OFF:
     case IDC_OPT_CLICK_EXPLORER:

@@ -36,7 +36,7 @@ class COptionsDlg : public ControlPage {
   int width_ = 0;
   int height_ = 0;
   int sortColumn_ = -1;  // radio indexes, -1: none selected
-  int sortTwice_ = -1;
+  int sortDescending_ = -1;  // DetailesView 0x04: the column clicked twice
   int clickDir_ = -1;
 };
 

@@ -12,14 +12,20 @@ HtmlHelpAProc g_htmlHelp = nullptr;
 
 // From the system folder only: a hhctrl.ocx next to the program or in the
 // current folder is never loaded.
-HtmlHelpAProc BindHtmlHelp() {
-  if (g_htmlHelp || g_hhctrl) return g_htmlHelp;
+std::string HtmlHelpPath() {
   char path[MAX_PATH];
   UINT n = GetSystemDirectoryA(path, MAX_PATH);
   const char name[] = "\\hhctrl.ocx";
-  if (n == 0 || n + sizeof name > MAX_PATH) return nullptr;
+  if (n == 0 || n + sizeof name > MAX_PATH) return "";
   lstrcatA(path, name);
-  g_hhctrl = LoadLibraryA(path);
+  return path;
+}
+
+HtmlHelpAProc BindHtmlHelp() {
+  if (g_htmlHelp || g_hhctrl) return g_htmlHelp;
+  std::string path = HtmlHelpPath();
+  if (path.empty()) return nullptr;
+  g_hhctrl = LoadLibraryA(path.c_str());
   if (g_hhctrl) g_htmlHelp = (HtmlHelpAProc)GetProcAddress(g_hhctrl, "HtmlHelpA");
   return g_htmlHelp;
 }
@@ -29,6 +35,12 @@ bool FileExists(const std::string& path) {
 }
 
 }  // namespace
+
+const char kFirstHelpTopic[] = "::/html/overview.html";
+
+bool HelpCanOpen(const std::string& helpFile) {
+  return FileExists(helpFile) && (g_htmlHelp || FileExists(HtmlHelpPath()));
+}
 
 HWND ShowHelpTopic(HWND owner, const std::string& helpFile, const char* topic) {
   if (!FileExists(helpFile)) return nullptr;

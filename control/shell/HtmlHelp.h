@@ -12,6 +12,13 @@ namespace trv {
 // returns the help window, or null when nothing was shown.
 HWND ShowHelpTopic(HWND owner, const std::string& helpFile, const char* topic);
 
+// Whether help can be shown at all: the help file is there and so is HTML
+// Help (looked for, not loaded).
+bool HelpCanOpen(const std::string& helpFile);
+
+// The help file's first page.
+extern const char kFirstHelpTopic[];
+
 // Opens the topic mapped to `context` in `helpFile`.
 HWND ShowHelpContext(HWND owner, const std::string& helpFile, DWORD context);
 

@@ -5,8 +5,16 @@
 #include <vector>
 
 #include "Companion.h"
+#include "HtmlHelp.h"
 #include "dialogs/AboutDlg_ids.h"
 #include "resource_ids.h"
+
+#ifndef TRV_ABOUT_WEB
+#define TRV_ABOUT_WEB ""
+#endif
+#ifndef TRV_ABOUT_MAIL
+#define TRV_ABOUT_MAIL ""
+#endif
 
 namespace {
 
@@ -65,7 +73,10 @@ trv::ProgramVersion ReadModuleVersion(const std::string& modulePath) {
   return version;
 }
 
-CAboutDlg::CAboutDlg() : Dialog(IDD_ABOUT), openLink(ShellOpen) {}
+CAboutDlg::CAboutDlg()
+    : Dialog(IDD_ABOUT), webAddress(TRV_ABOUT_WEB), mailAddress(TRV_ABOUT_MAIL), openLink(ShellOpen) {
+  openHelp = [this] { trv::ShowHelpTopic(hwnd(), helpFile, trv::kFirstHelpTopic); };
+}
 
 void CAboutDlg::DoDataExchange(framework::DataExchange& dx) {
   dx.Text(IDC_ABOUT_CONFIG, configFolder);
@@ -80,6 +91,11 @@ bool CAboutDlg::OnInit() {
   SetDlgItemTextA(hwnd(), IDC_ABOUT_PACKAGE,
                   framework::LoadResString(sizeof(void*) == 8 ? IDS_ABOUT_PACKAGE64 : IDS_ABOUT_PACKAGE32).c_str());
   SetDlgItemTextA(hwnd(), IDC_ABOUT_SERVING, ServingText().c_str());
+
+  std::string web = webAddress;
+  if (web.empty() && trv::HelpCanOpen(helpFile)) web = framework::LoadResString(IDS_ABOUT_HELP_LINK);
+  SetDlgItemTextA(hwnd(), IDC_ABOUT_WEB, web.c_str());
+  SetDlgItemTextA(hwnd(), IDC_ABOUT_MAIL, mailAddress.c_str());
 
   handCursor_ = LoadCursorA(framework::ResourceModule(), MAKEINTRESOURCEA(IDC_LINK_HAND));
   for (int id : kLinks) FitLinkToText(id);
@@ -108,9 +124,20 @@ int CAboutDlg::LinkAt(POINT client) const {
   ClientToScreen(hwnd(), &screen);
   for (int id : kLinks) {
     RECT r;
-    if (Item(id) && GetWindowRect(Item(id), &r) && PtInRect(&r, screen)) return id;
+    if (Item(id) && !ControlText(Item(id)).empty() && GetWindowRect(Item(id), &r) &&
+        PtInRect(&r, screen))
+      return id;
   }
   return 0;
+}
+
+void CAboutDlg::OpenLink(int id) {
+  if (id == IDC_ABOUT_MAIL)
+    openLink("mailto:" + mailAddress);
+  else if (id == IDC_ABOUT_WEB && !webAddress.empty())
+    openLink(webAddress);
+  else if (id == IDC_ABOUT_WEB && openHelp)
+    openHelp();
 }
 
 INT_PTR CAboutDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -134,11 +161,7 @@ INT_PTR CAboutDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONDOWN: {
       POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
-      int link = LinkAt(pt);
-      if (link == IDC_ABOUT_MAIL)
-        openLink("mailto:" + ControlText(Item(IDC_ABOUT_MAIL)));
-      else if (link == IDC_ABOUT_WEB)
-        openLink(ControlText(Item(IDC_ABOUT_WEB)));
+      OpenLink(LinkAt(pt));
       break;
     }
     case WM_PAINT:
@@ -174,9 +197,11 @@ void CAboutDlg::PaintLinks() {
   EndPaint(hwnd(), &ps);
 }
 
-void ShowAboutBox(HWND owner, const std::string& configFolder, const std::string& configNote) {
+void ShowAboutBox(HWND owner, const std::string& configFolder, const std::string& configNote,
+                  const std::string& helpFile) {
   CAboutDlg about;
   about.configFolder = configFolder;
   about.configNote = configNote;
+  about.helpFile = helpFile;
   about.DoModal(owner);
 }

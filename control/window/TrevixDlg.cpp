@@ -289,7 +289,9 @@ void CTrevixDlg::ConfirmExit() {
     PostMessageA(hwnd(), WM_QUIT, 0, 0);
 }
 
-void CTrevixDlg::ShowAbout() { ShowAboutBox(hwnd(), configFolder_, folderNote_); }
+void CTrevixDlg::ShowAbout() {
+  ShowAboutBox(hwnd(), configFolder_, folderNote_, TheApp().helpFilePath);
+}
 
 void CTrevixDlg::ShowHelpForTab() {
   int tab = (int)SendMessageA(Item(IDC_PAGE_TABS), TCM_GETCURSEL, 0, 0) + 1;

@@ -1,8 +1,8 @@
 // Control ids of the About box (IDD_ABOUT), shared by its template and the program.
 #pragma once
 
-#define IDC_ABOUT_MAIL 1034     // an e-mail address, drawn as a link
-#define IDC_ABOUT_WEB 1035      // a web address, drawn as a link
+#define IDC_ABOUT_MAIL 1034     // the build's e-mail address, drawn as a link; empty: none
+#define IDC_ABOUT_WEB 1035      // the build's web address or the help file, drawn as a link
 #define IDC_ABOUT_CONFIG 1207   // the configuration folder in use
 #define IDC_ABOUT_CONFIG_NOTE 1208  // why it is not the folder asked for; empty when it is
 #define IDC_ABOUT_VERSION 1218  // its template text is the format of the version

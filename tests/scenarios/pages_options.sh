@@ -43,7 +43,7 @@ e2e expect-block DetailesView 0x03 || scn_fail "the column-size bit is not set"
 click_box "$IDC_OPT_DETAILS" checked
 e2e expect-block DetailesView 0x02 || scn_fail "the column-size bit went with the details bit"
 pages box "$IDC_OPT_SIZE_COLUMNS" checked disabled >/dev/null || scn_fail "the column-size box is not greyed"
-pages box "$IDC_OPT_SORT_COLUMN1" disabled >/dev/null || scn_fail "the sort box is not greyed"
+pages box "$IDC_OPT_SORT_SIZE" disabled >/dev/null || scn_fail "the sort box is not greyed"
 click_box "$IDC_OPT_DETAILS" unchecked
 e2e expect-block DetailesView 0x03 || scn_fail "the details bit did not come back"
 pages box "$IDC_OPT_SIZE_COLUMNS" checked enabled >/dev/null || scn_fail "the column-size box stayed greyed"

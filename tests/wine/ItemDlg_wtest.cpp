@@ -1,6 +1,7 @@
 // The favourite item dialog on its real template: the OK button follows the
-// two texts, the kind line follows the target, the folder and file choosers
-// fill the members, and the dialog's texts fit their controls.
+// two texts, the kind line speaks of a target once it is checked (given,
+// chosen, or typed and left), the folder and file choosers fill the members
+// (a folder its own name), and the dialog's texts fit their controls.
 #include <windows.h>
 #include <commdlg.h>
 #include <ole2.h>
@@ -47,6 +48,13 @@ struct OpenItemDlg {
   HWND hwnd() const { return dlg.hwnd(); }
   bool OkEnabled() const { return IsWindowEnabled(dlg.Item(IDOK)) != FALSE; }
   void Type(int id, const char* text) { SetDlgItemTextA(dlg.hwnd(), id, text); }
+  // As a user types: into the box that has the focus, which then moves on.
+  void TypeAndLeave(int id, const std::string& text) {
+    SetFocus(dlg.Item(id));
+    Type(id, text.c_str());
+    SetFocus(dlg.Item(id == IDC_ITEM_NAME ? IDC_ITEM_TARGET : IDC_ITEM_NAME));
+  }
+  std::string KindLine() const { return ItemText(dlg.hwnd(), IDC_ITEM_KIND); }
 };
 
 std::string CurrentDirectory() {
@@ -74,20 +82,55 @@ void RunSteps(const std::vector<ModalDriver::Step>& steps) {
   WCHECK(driver.Finished());
 }
 
-// The chooser's display name of a folder: its last name (Wine's chooser gives the whole path).
-bool IsDisplayNameOf(const std::string& name, const std::string& folder) {
-  return name == folder.substr(folder.find_last_of('\\') + 1) || name == folder;
+std::string LastName(const std::string& folder) {
+  return folder.substr(folder.find_last_of('\\') + 1);
 }
 
 }  // namespace
 
-WTEST(ItemDlg, OpensEmptyWithMissingKindAndOkDisabled) {
+// Nothing typed yet: nothing to say of the target.
+WTEST(ItemDlg, OpensEmptyWithoutKindLineAndOkDisabled) {
   OpenItemDlg d;
   WCHECK(!d.OkEnabled());
-  WCHECK_STR(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(IDS_KIND_MISSING));
-  WCHECK(!Kind(IDS_KIND_MISSING).empty());
-  WCHECK_STR(d.dlg.kindText, Kind(IDS_KIND_MISSING));
+  WCHECK_STR(d.KindLine(), "");
+  WCHECK_STR(d.dlg.kindText, "");
   WCHECK(d.dlg.helpWindow == nullptr);
+  OpenItemDlg named("Work");
+  WCHECK_STR(named.KindLine(), "");
+}
+
+// The line follows a typed target once the box is left, and says nothing
+// while it is typed or when it is empty.
+WTEST(ItemDlg, KindLineOnceATypedTargetIsChecked) {
+  wtest::ScratchFolder scratch("itemdlg");
+  std::string file = scratch.MakeFile("notes.txt");
+  WCHECK(!Kind(IDS_KIND_MISSING).empty());
+  struct Case {
+    std::string target;
+    std::string kind;
+  };
+  const Case cases[] = {
+      {scratch.Path("gone"), Kind(IDS_KIND_MISSING)},
+      {scratch.Root(), Kind(IDS_KIND_FOLDER)},
+      {"", ""},
+      {file, Kind(IDS_KIND_FILE)},
+      {"\"" + file + "\" /p", Kind(IDS_KIND_MISSING)},
+      {"C:\\", Kind(IDS_KIND_FOLDER)},
+  };
+  OpenItemDlg d("Work");
+  for (const Case& c : cases) {
+    SetFocus(d.dlg.Item(IDC_ITEM_TARGET));
+    d.Type(IDC_ITEM_TARGET, c.target.c_str());
+    WCHECK_STR(d.KindLine(), "");
+    SetFocus(d.dlg.Item(IDC_ITEM_NAME));
+    std::printf("  \"%s\": \"%s\"\n", c.target.c_str(), d.KindLine().c_str());
+    WCHECK_STR(d.KindLine(), c.kind);
+    WCHECK_STR(d.dlg.kindText, c.kind);
+  }
+  // Leaving the name box checks nothing.
+  d.TypeAndLeave(IDC_ITEM_TARGET, scratch.Path("gone"));
+  d.TypeAndLeave(IDC_ITEM_NAME, "Other");
+  WCHECK_STR(d.KindLine(), Kind(IDS_KIND_MISSING));
 }
 
 WTEST(ItemDlg, OkFollowsBothTextsAndKindWaitsForChooser) {
@@ -109,9 +152,9 @@ WTEST(ItemDlg, OkFollowsBothTextsAndKindWaitsForChooser) {
     WCHECK_STR(d.dlg.name, c.name);
     WCHECK_STR(d.dlg.target, c.target);
   }
-  // Typing an existing folder leaves the kind line as it was.
+  // While the target is typed the kind line waits.
   d.Type(IDC_ITEM_TARGET, scratch.Root().c_str());
-  WCHECK_STR(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(IDS_KIND_MISSING));
+  WCHECK_STR(d.KindLine(), "");
 
   // Enter or OK while the button is disabled keeps the dialog open.
   d.Type(IDC_ITEM_NAME, "");
@@ -168,7 +211,9 @@ WTEST(ItemDlg, ModalOkReturnsTheTypedTexts) {
       },
       [&] {
         SetDlgItemTextA(shown, IDC_ITEM_NAME, "Projects");
+        SetFocus(GetDlgItem(shown, IDC_ITEM_TARGET));
         SetDlgItemTextA(shown, IDC_ITEM_TARGET, "D:\\Projects\\2024");
+        SetFocus(GetDlgItem(shown, IDOK));
         Click(shown, IDOK);
         return true;
       },
@@ -198,7 +243,7 @@ WTEST(ItemDlg, FolderChooserStartsInCurrentDirAndFillsTheFields) {
   RunSteps(steps);
   WCHECK_STR(d.dlg.name, "Kept");
   WCHECK_STR(d.dlg.target, "");
-  WCHECK_STR(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(IDS_KIND_MISSING));
+  WCHECK_STR(d.KindLine(), "");
   WCHECK_STR(TheApp().currentDir, first);
   WCHECK_STR(CurrentDirectory(), before);
 
@@ -208,7 +253,8 @@ WTEST(ItemDlg, FolderChooserStartsInCurrentDirAndFillsTheFields) {
   EndChooser(steps, chooser, IDOK);
   RunSteps(steps);
   WCHECK_STR(d.dlg.target, first);
-  WCHECK(IsDisplayNameOf(d.dlg.name, first));
+  std::printf("  chosen %s: name \"%s\"\n", first.c_str(), d.dlg.name.c_str());
+  WCHECK_STR(d.dlg.name, "First");
   WCHECK_STR(ItemText(d.hwnd(), IDC_ITEM_TARGET), first);
   WCHECK_STR(ItemText(d.hwnd(), IDC_ITEM_NAME), d.dlg.name);
   WCHECK_STR(ItemText(d.hwnd(), IDC_ITEM_KIND), Kind(IDS_KIND_FOLDER));
@@ -226,7 +272,7 @@ WTEST(ItemDlg, FolderChooserStartsInCurrentDirAndFillsTheFields) {
   EndChooser(steps, chooser, IDOK);
   RunSteps(steps);
   WCHECK_STR(d.dlg.target, second);
-  WCHECK(IsDisplayNameOf(d.dlg.name, second));
+  WCHECK_STR(d.dlg.name, LastName(second));
   WCHECK_STR(TheApp().currentDir, second);
 
   d.Type(IDC_ITEM_TARGET, "elsewhere");
@@ -236,6 +282,21 @@ WTEST(ItemDlg, FolderChooserStartsInCurrentDirAndFillsTheFields) {
   RunSteps(steps);
   WCHECK_STR(d.dlg.target, second);
   WCHECK_STR(CurrentDirectory(), before);
+
+  // A drive root keeps its drive for a name (Windows' chooser names it, as
+  // "Local Disk (C:)").
+  steps.clear();
+  OpenChooser(steps, d.hwnd(), IDC_ITEM_CHOOSE_FOLDER, chooser);
+  steps.push_back([&] {
+    SendMessageA(chooser, BFFM_SETSELECTIONA, TRUE, (LPARAM) "C:\\");
+    return true;
+  });
+  EndChooser(steps, chooser, IDOK);
+  RunSteps(steps);
+  std::printf("  chosen %s: name \"%s\"\n", d.dlg.target.c_str(), d.dlg.name.c_str());
+  WCHECK_STR(d.dlg.target, "C:\\");
+  const std::string& name = d.dlg.name;
+  WCHECK(name == "C:" || (name.size() > 4 && name.compare(name.size() - 4, 4, "(C:)") == 0));
 }
 
 WTEST(ItemDlg, FileChooserFillsPathTitleAndKind) {

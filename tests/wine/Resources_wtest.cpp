@@ -155,6 +155,7 @@ WTEST(Resources, EveryStringIsPresentAndFitsItsField) {
       {IDS_STATUS_EXCEPTIONS_TAB, 0},
       {IDS_FAV_ADD_LABEL, 16}, {IDS_FAV_KNOWN_LABEL, 16}, {IDS_RECENT_SUBMENU, 0},
       {IDS_ROOT_BROWSE, 0}, {IDS_ROOT_COPY_QUESTION, 0}, {IDS_ROOT_REFUSED, 0},
+      {IDS_ABOUT_HELP_LINK, 0},
   };
   for (const Case& c : cases) {
     std::string text = String(c.id);
