@@ -250,7 +250,8 @@ void CTrevixDlg::ShowPage(int index) {
   ShowWindow(pages_[index]->hwnd(), SW_SHOW);
   SetFocus(pages_[index]->hwnd());
   // The status line speaks of the tab in front; what a page said is gone with
-  // it. Settings that could not be read stay said until they are read.
+  // it. Settings that could not be read stay said until they are read; what a
+  // request did while the window was hidden is said once on the favourites tab.
   if (index == 0 && !settingsUnreadable_ && !notice_.empty()) {
     SetStatusLine(notice_);
     notice_.clear();

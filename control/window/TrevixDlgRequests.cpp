@@ -29,7 +29,8 @@ void CTrevixDlg::TakeFavoriteRequest() {
   trv::FavoriteRequest request =
       trv::ReadFavoriteTransfer(b->szTransfer, sizeof b->szTransfer, b->szFavAddLabel,
                                 sizeof b->szFavAddLabel, b->RecentPath != 0);
-  if (request.kind != trv::FavoriteRequest::kNone) favoritesPage_->TakeFavoriteRequest(request, WindowInFront());
+  if (request.kind != trv::FavoriteRequest::kNone)
+    favoritesPage_->TakeFavoriteRequest(request, WindowInFront());
 }
 
 void CTrevixDlg::TellUser(const std::string& text, bool mustReach, HWND asker) {
