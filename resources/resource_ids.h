@@ -105,6 +105,15 @@
 #define IDS_ABOUT_NOT_SERVED 32921    // the 64-bit package whose companion could not run
 #define IDS_ABOUT_NOT_SERVED_HERE 32922  // the 64-bit package under Wine
 #define IDS_ABOUT_HELP_LINK 32950     // About box: the link to the help file without a web address
+// What a request from a file dialog's menu or a second start did; "%1" is
+// the favourite's name or the target as given.
+#define IDS_NOTICE_ALREADY_FAVORITE 32940
+#define IDS_NOTICE_NOT_FOUND 32941
+#define IDS_NOTICE_NOT_ADDED 32942
+#define IDS_NOTICE_REMOVED_RECYCLED 32943
+#define IDS_NOTICE_REMOVED_FOR_GOOD 32944
+#define IDS_NOTICE_KEPT 32945
+#define IDS_NOTICE_NOT_REMOVED 32946
 #define IDS_BROWSE_TARGET 32800        // item dialog folder chooser title
 #define IDS_HOOK_LIBRARY_FAILED 32801
 #define IDS_FAV_ADD_LABEL 32821        // favourites menu, 16 bytes

@@ -567,14 +567,3 @@ bool CFavoritesDlg::SwitchRoot(const std::string& folder, bool copy, bool settin
   UpdateDescription();
   return true;
 }
-
-void CFavoritesDlg::TakeFavoriteRequest(const trv::FavoriteRequest& request) {
-  tree_.RunWhenIdle([this, request] { CarryOutRequest(request); });
-}
-
-void CFavoritesDlg::CarryOutRequest(const trv::FavoriteRequest& request) {
-  if (request.kind == trv::FavoriteRequest::kAdd)
-    tree_.CreateFavorite(request.name, request.path, nullptr);
-  else if (request.kind == trv::FavoriteRequest::kRemove)
-    tree_.RemoveByName(request.name, request.path);
-}

@@ -22,7 +22,7 @@ class CFavoritesDlg : public ControlPage, public FavoritesPageLink {
   ~CFavoritesDlg() override;
 
   trv::FavoritesStore& Store() override { return tree_; }
-  void TakeFavoriteRequest(const trv::FavoriteRequest& request) override;
+  void TakeFavoriteRequest(const trv::FavoriteRequest& request, HWND asker) override;
   CDragTreeCtrl& tree() { return tree_; }
 
   // Describes `item` (the tree's selection when null) in the description
@@ -76,7 +76,11 @@ class CFavoritesDlg : public ControlPage, public FavoritesPageLink {
   void DeleteAll();
   void UpdateLinks();
   void ChooseRoot();
-  void CarryOutRequest(const trv::FavoriteRequest& request);
+  // FavoritesRequest.cpp: a request from outside, carried out and told.
+  void CarryOutRequest(const trv::FavoriteRequest& request, HWND asker);
+  void AddRequested(const trv::FavoriteRequest& request);
+  void RemoveRequested(const trv::FavoriteRequest& request, HWND asker);
+  void Tell(UINT stringId, const std::string& name, bool mustReach, HWND asker);
 
   PageHost& host_;
   CDragTreeCtrl tree_;

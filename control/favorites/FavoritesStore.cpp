@@ -7,6 +7,7 @@
 #include "LateBound.h"
 #include "Shortcuts.h"
 #include "StoreFiles.h"
+#include "TargetPath.h"
 #include "resource_ids.h"
 
 namespace trv {
@@ -139,6 +140,17 @@ size_t FavoritesStore::LongestPathWithin(HTREEITEM item) const {
   for (HTREEITEM c = t.FirstChild(item); c; c = t.Next(c))
     longest = std::max(longest, LongestPathWithin(c));
   return longest;
+}
+
+HTREEITEM FavoritesStore::FindTopLevelTarget(const std::string& target) const {
+  FavTree t(tree_);
+  for (HTREEITEM c = t.FirstChild(nullptr); c; c = t.Next(c)) {
+    FavItem item = t.Get(c);
+    if (!IsShortcutKind(item.kind) && item.kind != FAV_TEXT) continue;
+    std::string path;
+    if (GetItemPath(c, &path) && SameTarget(LeafTableString(path, item.kind), target)) return c;
+  }
+  return nullptr;
 }
 
 }  // namespace trv

@@ -140,6 +140,10 @@ class FavoritesStore {
   // separator, and compiles the menu. False when there is none or it could
   // not be deleted.
   bool RemoveByName(const std::string& label, const std::string& folder);
+  // The top-level favourite (shortcut or text favourite) whose target is
+  // `target` by its full path (TargetPath.h: "C:\Work", "c:/work/" and
+  // "C:\Other\..\Work" are one); null when there is none.
+  HTREEITEM FindTopLevelTarget(const std::string& target) const;
 
   // Compiles the menu when a block is set (after every Refresh and Renumber).
   void CompileIfBlock();

@@ -75,8 +75,10 @@ class FavoritesPageLink {
  public:
   virtual trv::FavoritesStore& Store() = 0;
   // A favourite to add or remove, asked for from a file dialog's menu or a
-  // second start; carried out once no modal flow of the page is open.
-  virtual void TakeFavoriteRequest(const trv::FavoriteRequest& request) = 0;
+  // second start; carried out once no modal flow of the page is open, and
+  // the user told what came of it. asker: the window in front when it came
+  // (the file dialog that asked), null when unknown.
+  virtual void TakeFavoriteRequest(const trv::FavoriteRequest& request, HWND asker) = 0;
   // Once, when the control window is first shown.
   virtual void PrepareToShow() = 0;
 
@@ -96,6 +98,11 @@ class PageHost {
   virtual trv::SharedBlock* const* BlockSource() const = 0;
   // String resource into the status line, repainted at once; 0 empties it.
   virtual void SetStatusText(UINT stringId) = 0;
+  // What a request from outside the window did: into the status line (kept
+  // for the favourites tab's next show) and the tray icon's balloon where the
+  // shell has one. mustReach: else a message box, owned by `asker` while
+  // that window answers.
+  virtual void TellUser(const std::string& text, bool mustReach, HWND asker) = 0;
   // The help file, for the pages' help topics.
   virtual const std::string& HelpFile() const = 0;
 

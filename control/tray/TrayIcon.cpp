@@ -17,6 +17,10 @@ namespace {
 constexpr DWORD kRecordSize = 488;
 constexpr DWORD kRecordSizeV1 = offsetof(NOTIFYICONDATAA, szTip) + 64;  // 88 in 32-bit code
 static_assert(kRecordSize <= sizeof(NOTIFYICONDATAA), "the record holds the version 5 fields");
+// 488 in 32-bit code too; in 64-bit code the balloon's fields end further on.
+constexpr DWORD kBalloonRecordSize = offsetof(NOTIFYICONDATAA, dwInfoFlags) + sizeof(DWORD);
+static_assert(sizeof(void*) != 4 || kBalloonRecordSize == kRecordSize, "the version 5 record");
+constexpr UINT kBalloonMs = 10000;  // the shell keeps it at least 10 s, at most 30
 
 // shell32's major version: DllGetVersion came with 4.71, so 4 without it.
 DWORD ShellMajorVersion() {
@@ -38,9 +42,11 @@ DWORD TrayRecordSize(DWORD shellMajorVersion) {
   return shellMajorVersion >= 5 ? kRecordSize : kRecordSizeV1;
 }
 
-TrayIcon::TrayIcon() {
+TrayIcon::TrayIcon() : TrayIcon(ShellMajorVersion()) {}
+
+TrayIcon::TrayIcon(DWORD shellMajorVersion) : shellMajorVersion_(shellMajorVersion) {
   std::memset(&record_, 0, sizeof record_);
-  record_.cbSize = TrayRecordSize(ShellMajorVersion());
+  record_.cbSize = TrayRecordSize(shellMajorVersion);
   record_.uID = kTrayIconId;
   record_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   record_.uCallbackMessage = kTrayCallbackMessage;
@@ -76,6 +82,21 @@ void TrayIcon::Remove() {
 }
 
 void TrayIcon::Forget() { record_.hWnd = nullptr; }
+
+bool TrayIcon::CanShowBalloon() const { return present() && shellMajorVersion_ >= 5; }
+
+bool TrayIcon::ShowBalloon(const std::string& title, const std::string& text) {
+  if (!CanShowBalloon()) return false;
+  NOTIFYICONDATAA balloon = record_;
+  // Up to the balloon's last field, in this build's own layout.
+  balloon.cbSize = kBalloonRecordSize;
+  balloon.uFlags = NIF_INFO;
+  lstrcpynA(balloon.szInfo, text.c_str(), sizeof balloon.szInfo);
+  lstrcpynA(balloon.szInfoTitle, title.c_str(), sizeof balloon.szInfoTitle);
+  balloon.dwInfoFlags = NIIF_INFO;
+  balloon.uTimeout = kBalloonMs;
+  return Shell_NotifyIconA(NIM_MODIFY, &balloon) != FALSE;
+}
 
 void ShowTrayCommandMenu(HWND owner) {
   POINT cursor;

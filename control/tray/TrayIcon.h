@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <cstdint>
+#include <string>
 
 // The icon's callback message; lParam is the mouse message. wParam 100 is
 // the icon's own; 0 and 1 ask the control window to update the icon in
@@ -22,6 +23,8 @@ DWORD TrayRecordSize(DWORD shellMajorVersion);
 class TrayIcon {
  public:
   TrayIcon();
+  // As a shell of that major version would have it (tests).
+  explicit TrayIcon(DWORD shellMajorVersion);
   ~TrayIcon();
   TrayIcon(const TrayIcon&) = delete;
   TrayIcon& operator=(const TrayIcon&) = delete;
@@ -36,8 +39,15 @@ class TrayIcon {
   // The taskbar was created again: the old icon died with the old one.
   void Forget();
 
+  // Whether a balloon can come from the icon: it is there and the shell is
+  // version 5 or later (older ones know no balloons).
+  bool CanShowBalloon() const;
+  // A balloon with `text` over the icon; false when none could be shown.
+  bool ShowBalloon(const std::string& title, const std::string& text);
+
  private:
   NOTIFYICONDATAA record_;
+  DWORD shellMajorVersion_;
   HICON picture_ = nullptr;
 };
 

@@ -8,7 +8,6 @@
 
 #include "AboutDlg.h"
 #include "ExceptionsDlg.h"
-#include "FavoriteTransfer.h"
 #include "FavoritesDlg.h"
 #include "FavoritesCompile.h"
 #include "HeaderDlg.h"
@@ -251,7 +250,13 @@ void CTrevixDlg::ShowPage(int index) {
   ShowWindow(pages_[index]->hwnd(), SW_SHOW);
   SetFocus(pages_[index]->hwnd());
   // The status line speaks of the tab in front; what a page said is gone with
-  // it. Settings that could not be read stay said until they are read.
+  // it. Settings that could not be read stay said until they are read; what a
+  // request did while the window was hidden is said once on the favourites tab.
+  if (index == 0 && !settingsUnreadable_ && !notice_.empty()) {
+    SetStatusLine(notice_);
+    notice_.clear();
+    return;
+  }
   SetStatusText(settingsUnreadable_ ? IDS_SETTINGS_UNREADABLE : PageInfoForTab(index + 1).statusText);
 }
 
@@ -329,27 +334,6 @@ void CTrevixDlg::HandleCommandFromOutside(LPARAM lParam) {
     ShowOnTab((int)lParam);
   else if (lParam == 9)
     TakeFavoriteRequest();
-}
-
-void CTrevixDlg::TakeFavoriteRequest() {
-  const trv::SharedBlock* b = TheApp().block;
-  if (!b || !favoritesPage_) return;
-  trv::FavoriteRequest request =
-      trv::ReadFavoriteTransfer(b->szTransfer, sizeof b->szTransfer, b->szFavAddLabel,
-                                sizeof b->szFavAddLabel, b->RecentPath != 0);
-  if (request.kind != trv::FavoriteRequest::kNone) favoritesPage_->TakeFavoriteRequest(request);
-}
-
-void CTrevixDlg::AppendTransferText() {
-  const trv::SharedBlock* b = TheApp().block;
-  ControlPage* favorites = PageOnTab(1);
-  HWND box = favorites ? GetDlgItem(favorites->hwnd(), IDC_FAV_TEXT_BOX) : nullptr;
-  if (!b || !box) return;
-  std::string text(b->szTransfer, strnlen(b->szTransfer, sizeof b->szTransfer));
-  int end = GetWindowTextLengthA(box);
-  SendMessageA(box, EM_SETSEL, end, end);
-  SendMessageA(box, EM_SCROLLCARET, 0, 0);
-  SendMessageA(box, EM_REPLACESEL, FALSE, (LPARAM)text.c_str());
 }
 
 void CTrevixDlg::ForwardKey(UINT key) {

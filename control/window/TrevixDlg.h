@@ -48,6 +48,7 @@ class CTrevixDlg : public framework::Dialog, public PageHost {
 
   void SetStatusText(UINT stringId) override;
   void SetStatusLine(const std::string& text);
+  void TellUser(const std::string& text, bool mustReach, HWND asker) override;
   // Restores, shows and activates the window on tab `tab` (1-based).
   void ShowOnTab(int tab);
   // The pages made so far: the favourites page until the window is first
@@ -150,6 +151,7 @@ class CTrevixDlg : public framework::Dialog, public PageHost {
   int headerWidth_ = -1;
   SIZE largestPage_ = {0, 0};  // as made from its template, at this font size
   TrayIcon trayIcon_;
+  std::string notice_;  // the last request's outcome, for the favourites tab's next show
   HICON icon_ = nullptr;
   HICON smallIcon_ = nullptr;
 };

@@ -4,7 +4,7 @@
 # at the end of the top level without showing the window, and notepad's next
 # Favourites menu leads there; -a with a folder that does not exist adds a
 # text favourite. Through szTransfer, as the hook library writes it: the add
-# label with a name adds under that name, the remove label with a name and
+# label with a name adds a folder that is no favourite yet under that name, the remove label with a name and
 # the dialog's folder removes the top-level favourite of that name leading
 # there (and nothing when the folder is another), the remove label alone
 # does nothing.
@@ -18,7 +18,7 @@ PROBE="$(scn_program scn_startup_probe)"
 MENU_EXE="$(scn_program scn_menu)"
 
 cfg="$TESTBED_C/cfg"
-mkdir -p "$cfg" "$TESTBED_C/Alpha" "$TESTBED_C/Projects"
+mkdir -p "$cfg" "$TESTBED_C/Alpha" "$TESTBED_C/Projects" "$TESTBED_C/Other"
 scn_settings_file "$cfg/settings.cfg" 'nMaxRecent = 9'
 printf 'C:\\Alpha\\' >"$cfg/Alpha.QZ00"
 
@@ -44,7 +44,7 @@ testbed_wine Trevix.exe -a 'C:\Gone\' || scn_fail "-a did not end cleanly"
 wait_tree 'Alpha|Projects  (C:)|Gone  (C:)' || scn_fail "-a did not add a missing folder"
 [ "$(cat "$cfg/Gone  (C%3A).QZ02")" = 'C:\Gone\' ] || scn_fail "not a text favourite: $(ls "$cfg")"
 
-e2e request 'Add favourite: "Named here"' 'C:\Alpha\' || scn_fail "no answer"
+e2e request 'Add favourite: "Named here"' 'C:\Other\' || scn_fail "no answer"
 page expect-tree 'Alpha|Projects  (C:)|Gone  (C:)|Named here' || scn_fail "the name of the request was not taken"
 e2e request 'Remove: "Alpha"' 'C:\Projects\' || scn_fail "no answer"
 page expect-tree 'Alpha|Projects  (C:)|Gone  (C:)|Named here' || scn_fail "Alpha was removed for another folder"

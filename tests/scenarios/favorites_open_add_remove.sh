@@ -6,7 +6,8 @@
 # the submenu, with "name.txt" back in the box. The inserted item offers to
 # add a folder that is no top-level favourite under its display name; taking
 # it adds the folder as the last top-level favourite on disk and in the next
-# menu, and on that folder the item offers to remove it, which deletes it.
+# menu, and on that folder the item offers to remove it, which takes it to the
+# Recycle Bin and says so.
 set -uo pipefail
 source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/trevix.sh"
@@ -61,6 +62,7 @@ page expect-tree 'Alpha|Beta|---|Work[Inner]' || scn_fail "not removed"
 [ ! -e "$cfg/Inner  (C%3A).lnk" ] || scn_fail "the shortcut is still there"
 # Wine's Recycle Bin is the desktop's trash folder.
 [ -f "$XDG_DATA_HOME/Trash/files/Inner  (C%3A).lnk" ] || scn_fail "the shortcut is not in the Recycle Bin"
+e2e expect-status '"Inner  (C:)"' 'Recycle Bin' || scn_fail "the removal was not said with the way back"
 e2e expect-menu-lacks 'C:\Work\Inner\' || scn_fail "the removal was not compiled"
 menu_choose FAVORITES -1 escape
 e2e expect-item-text 'Add favourite: "Inner  (C:)"' || scn_fail "the next menu did not offer to add again"

@@ -160,6 +160,47 @@ WTEST(NoRecycleBin, ThePageAsksWithATextThatSaysSo) {
 
 namespace {
 
+std::string Notice(UINT id, const std::string& name) {
+  std::string text = S(id);
+  text.replace(text.find("%1"), 2, name);
+  return text;
+}
+
+}  // namespace
+
+// A file dialog's "Remove" where there is no Recycle Bin: the question first;
+// the status line (and the tray icon's balloon, else a message box) then says
+// whether the favourite stays or went for good.
+WTEST(NoRecycleBin, ARequestSaysWhatCameOfIt) {
+  ControlWindow w(FillSample, kShare);
+  HWND box = nullptr;
+  std::string told;
+  std::vector<ModalDriver::Step> no;
+  AnswerMessageBox(no, box, IDNO, &told);
+  WCHECK(Drive(no, [&] { w.PostFavoriteRequest(false, "Docs", w.targets.Path("docs")); }));
+  WCHECK_STR(told, "\"Docs\"\n\n" + S(IDS_CONFIRM_PERMANENT_DELETE));
+  WCHECK(wtest::Exists(w.cfg.Path("Docs.lnk")));
+  WCHECK_STR(w.Status(), Notice(IDS_NOTICE_KEPT, "Docs"));
+
+  std::string forGood = Notice(IDS_NOTICE_REMOVED_FOR_GOOD, "Docs");
+  std::vector<ModalDriver::Step> yes;
+  AnswerMessageBox(yes, box, IDYES, nullptr);
+  // Where no balloon can come, the same text in a message box.
+  yes.push_back([&] {
+    std::vector<HWND> open = wtest::ThreadDialogs();
+    if (open.empty()) return true;
+    if (ItemText(open.front(), kMessageBoxText) != forGood) return false;
+    Click(open.front(), IDOK);
+    return true;
+  });
+  WCHECK(Drive(yes, [&] { w.PostFavoriteRequest(false, "Docs", w.targets.Path("docs")); }));
+  WCHECK(!wtest::Exists(w.cfg.Path("Docs.lnk")));
+  WCHECK_STR(w.TopLevel(), "Alpha|---|Sub");
+  WCHECK_STR(w.Status(), forGood);
+}
+
+namespace {
+
 // The Recycle Bin's settings in this test bed's own prefix, for one test:
 // the values given are set, and at the end taken away again.
 class BinSettings {

@@ -213,12 +213,23 @@ WTEST(ControlWindow, FavoriteRequestsThroughTheTransferArea) {
   WCHECK(!IsWindowVisible(f.hwnd()));
 
   // The hook library's add item names the favourite itself.
+  std::string projects = f.targets.MakeFolder("Projects");
   std::memset(b->szTransfer, 0, sizeof b->szTransfer);
   std::string text = std::string(b->szFavAddLabel) + ": \"Projects\"";
+  std::strcpy(b->szTransfer, text.c_str());
+  std::strcpy(b->szTransfer + text.size() + 1, projects.c_str());
+  f.Command(trv::CMD_FROM_HOOK, 9);
+  WCHECK_STR(f.TopLabels().c_str(), "Work  (C:)|Projects|");
+
+  // A folder that already is a favourite, without its trailing backslash
+  // now, is not added again, and the status line says which it is.
+  std::memset(b->szTransfer, 0, sizeof b->szTransfer);
+  text = std::string(b->szFavAddLabel) + ": \"Work again\"";
   std::strcpy(b->szTransfer, text.c_str());
   std::strcpy(b->szTransfer + text.size() + 1, work.c_str());
   f.Command(trv::CMD_FROM_HOOK, 9);
   WCHECK_STR(f.TopLabels().c_str(), "Work  (C:)|Projects|");
+  WCHECK(Text(f.Item(IDC_STATUS_LINE)).find("\"Work  (C:)\"") != std::string::npos);
 
   // The known label removes by name the favourite of the folder that follows
   // the text; without the separator nothing happens.
@@ -228,6 +239,8 @@ WTEST(ControlWindow, FavoriteRequestsThroughTheTransferArea) {
   std::strcpy(b->szTransfer + text.size() + 1, (work + "\\").c_str());
   f.Command(trv::CMD_FROM_HOOK, 9);
   WCHECK_STR(f.TopLabels().c_str(), "Projects|");
+  std::string said = Text(f.Item(IDC_STATUS_LINE));
+  WCHECK(said.find("\"Work  (C:)\"") != std::string::npos && said.find("Recycle Bin") != std::string::npos);
   std::strcpy(b->szTransfer, b->szFavKnownLabel);
   f.Command(trv::CMD_FROM_HOOK, 9);
   WCHECK_STR(f.TopLabels().c_str(), "Projects|");

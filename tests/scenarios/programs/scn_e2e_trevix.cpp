@@ -7,6 +7,7 @@
 //   expect-link <file> <target>       the shortcut points at <target> (a trailing backslash aside)
 //   request <text> [folder]           szTransfer = text, zero, folder; command 1014 with 9
 //   expect-item-text <text>           szTransfer holds the text of the inserted item
+//   expect-status <part>...           the control window's status line holds every part (within 5 s)
 //   expect-menu-lacks <target>        no entry of the compiled menu has this target
 //   expect-menu-has <target> <ms>     an entry of the compiled menu has this target (within ms)
 //   expect-compiles <n> <ms> [from to]  the menu is compiled n times within ms (after
@@ -31,12 +32,14 @@
 #include <vector>
 
 #include "ScenarioLib.h"
+#include "WaitScale.h"
 #include "SharedBlock.h"
 
 namespace {
 
 constexpr DWORD kWaitMs = 15000;
-constexpr int kTabs = 1043, kExitButton = 1026, kTree = 1004;
+constexpr int kTabs = 1043, kExitButton = 1026, kTree = 1004, kStatusLine = 1028;
+constexpr DWORD kStatusWaitMs = 5000;
 constexpr int kUpdateLinks = 1104, kFirstLinkChoice = 1054;
 
 // --- Shortcuts, through the shell's COM objects bound at run time ---
@@ -132,6 +135,27 @@ int Request(const char* text, const char* folder) {
   return SendMessageTimeoutA(control, WM_COMMAND, trv::CMD_FROM_HOOK, 9, SMTO_NORMAL, kWaitMs, &result)
              ? 0
              : scn::Fail("the control window does not answer");
+}
+
+std::string StatusLine(HWND control) {
+  char text[1024] = "";
+  GetWindowTextA(GetDlgItem(control, kStatusLine), text, sizeof text);
+  return text;
+}
+
+int ExpectStatus(char** parts, int count) {
+  HWND control = ControlWindow();
+  if (!control) return 1;
+  std::string have;
+  DWORD start = GetTickCount();
+  do {
+    have = StatusLine(control);
+    bool all = true;
+    for (int i = 0; i < count; ++i) all = all && have.find(parts[i]) != std::string::npos;
+    if (all) return 0;
+    Sleep(scn::kPollMs);
+  } while (GetTickCount() - start < testbed::Scaled(kStatusWaitMs));
+  return scn::Fail("the status line says \"%s\"", have.c_str());
 }
 
 int ExpectItemText(const char* text) {
@@ -439,6 +463,7 @@ int main(int argc, char** argv) {
   if (cmd == "expect-link" && argc == 4) return ExpectLink(argv[2], argv[3]);
   if (cmd == "request" && (argc == 3 || argc == 4)) return Request(argv[2], argc == 4 ? argv[3] : "");
   if (cmd == "expect-item-text" && argc == 3) return ExpectItemText(argv[2]);
+  if (cmd == "expect-status" && argc >= 3) return ExpectStatus(argv + 2, argc - 2);
   if (cmd == "expect-menu-lacks" && argc == 3) return ExpectMenuLacks(argv[2]);
   if (cmd == "expect-menu-has" && argc == 4) return ExpectMenuHas(argv[2], std::strtoul(argv[3], nullptr, 10));
   if (cmd == "expect-compiles" && argc == 4) return ExpectCompiles(std::atoi(argv[2]), std::atoi(argv[3]), 0, 0);
