@@ -11,15 +11,13 @@
 
 namespace {
 
-// The record as shell version 5 knows it (Windows 2000 and XP), and as the
-// shells before it do (Windows 95, 98, ME and NT 4.0: shell32 4.x, which
-// takes the first version's size only). The fields used are in both.
-constexpr DWORD kRecordSize = 488;
+// The record as shell version 5 knows it (Windows 2000 and XP: up to the
+// balloon's fields, in this build's own layout, so 504 bytes in 64-bit code),
+// and as the shells before it do (Windows 95, 98, ME and NT 4.0: shell32 4.x,
+// which takes the first version's size only). The fields used are in both.
+constexpr DWORD kRecordSize = offsetof(NOTIFYICONDATAA, dwInfoFlags) + sizeof(DWORD);
 constexpr DWORD kRecordSizeV1 = offsetof(NOTIFYICONDATAA, szTip) + 64;  // 88 in 32-bit code
-static_assert(kRecordSize <= sizeof(NOTIFYICONDATAA), "the record holds the version 5 fields");
-// 488 in 32-bit code too; in 64-bit code the balloon's fields end further on.
-constexpr DWORD kBalloonRecordSize = offsetof(NOTIFYICONDATAA, dwInfoFlags) + sizeof(DWORD);
-static_assert(sizeof(void*) != 4 || kBalloonRecordSize == kRecordSize, "the version 5 record");
+static_assert(sizeof(void*) != 4 || kRecordSize == 488, "the version 5 record of 32-bit code");
 constexpr UINT kBalloonMs = 10000;  // the shell keeps it at least 10 s, at most 30
 
 // shell32's major version: DllGetVersion came with 4.71, so 4 without it.
@@ -89,7 +87,7 @@ bool TrayIcon::ShowBalloon(const std::string& title, const std::string& text) {
   if (!CanShowBalloon()) return false;
   NOTIFYICONDATAA balloon = record_;
   // Up to the balloon's last field, in this build's own layout.
-  balloon.cbSize = kBalloonRecordSize;
+  balloon.cbSize = kRecordSize;
   balloon.uFlags = NIF_INFO;
   lstrcpynA(balloon.szInfo, text.c_str(), sizeof balloon.szInfo);
   lstrcpynA(balloon.szInfoTitle, title.c_str(), sizeof balloon.szInfoTitle);

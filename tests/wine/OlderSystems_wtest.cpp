@@ -72,11 +72,16 @@ WTEST(OlderSystems, DebugHookPassesWhatTheDispatcherUses) {
 WTEST(OlderSystems, TrayRecordSizeFollowsTheShell) {
   const DWORD first = offsetof(NOTIFYICONDATAA, szTip) + 64;
   WCHECK_EQ(TrayRecordSize(4), first);
-  WCHECK_EQ(TrayRecordSize(5), (DWORD)488);
-  WCHECK_EQ(TrayRecordSize(6), (DWORD)488);
-#if !defined(_WIN64)
+  // The version 5 record ends with dwInfoFlags, in the build's own layout:
+  // a 64-bit shell knows it by its 64-bit size.
+#if defined(_WIN64)
+  const DWORD fifth = 504;
+#else
+  const DWORD fifth = 488;
   WCHECK_EQ(first, (DWORD)88);
 #endif
+  WCHECK_EQ(TrayRecordSize(5), fifth);
+  WCHECK_EQ(TrayRecordSize(6), fifth);
 }
 
 // A window left where a larger screen was comes back inside the work area.
