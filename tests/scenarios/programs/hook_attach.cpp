@@ -123,6 +123,14 @@ int OwnSlots(const trv::SharedBlock* b) {
   return n;
 }
 
+// The test's own block; the block of the run before may live on in the
+// desktop's process, and is then taken with the test's settings.
+trv::SharedBlock* TestBlock(HANDLE* mapping) {
+  trv::SharedBlock* own = hk::CreateBlock(mapping);
+  if (!own && (own = hk::OpenBlock())) hk::FillTestSettings(own);
+  return own;
+}
+
 }  // namespace
 
 WTEST(Attach, WithoutABlockTheCopyStaysPassive) {
@@ -137,10 +145,8 @@ WTEST(Attach, WithoutABlockTheCopyStaysPassive) {
 }
 
 WTEST(Attach, InstallTwiceReleaseWaitsAndSweepsThisProcess) {
-  // The block of the run before may live on in the desktop's process.
   HANDLE mapping;
-  trv::SharedBlock* own = hk::CreateBlock(&mapping);
-  if (!own && (own = hk::OpenBlock())) hk::FillTestSettings(own);
+  trv::SharedBlock* own = TestBlock(&mapping);
   WCHECK(own != nullptr);
   if (!own) return;
   Library lib;
@@ -206,10 +212,8 @@ WTEST(Attach, InstallTwiceReleaseWaitsAndSweepsThisProcess) {
 // control window is one) as well as a plain window, with no repaint or
 // activation from outside.
 WTEST(Attach, InstallAgainGivesThisProcessesShownWindowsTheirButtons) {
-  // The block of the run before may live on in the desktop's process.
   HANDLE mapping;
-  trv::SharedBlock* own = hk::CreateBlock(&mapping);
-  if (!own && (own = hk::OpenBlock())) hk::FillTestSettings(own);
+  trv::SharedBlock* own = TestBlock(&mapping);
   WCHECK(own != nullptr);
   if (!own) return;
   Library lib;
@@ -251,10 +255,8 @@ WTEST(Attach, InstallAgainGivesThisProcessesShownWindowsTheirButtons) {
 // are narrower than classic ones). Runs in a process of its own.
 WTEST(Theme, ThemeLibraryLoadedAfterOursGivesThemedButtons) {
   WCHECK(GetModuleHandleA("uxtheme.dll") == nullptr);
-  // The block of the run before may live on in the desktop's process.
   HANDLE mapping;
-  trv::SharedBlock* own = hk::CreateBlock(&mapping);
-  if (!own && (own = hk::OpenBlock())) hk::FillTestSettings(own);
+  trv::SharedBlock* own = TestBlock(&mapping);
   WCHECK(own != nullptr);
   if (!own) return;
   Library lib;
