@@ -175,9 +175,9 @@ int Run(int rounds) {
   std::printf("  with CfgDir and the labels           %8.1f us\n", Median(t[PROGRAM]));
   std::printf("  temporary file flushed and renamed   %8.1f us\n", Median(t[RENAMED]));
   std::printf("  stdio, written in place              %8.1f us\n", Median(t[IN_PLACE]));
-  PrintFigure("settings_file", t[CORE], t[RENAMED], "us");
-  PrintFigure("settings_program", t[PROGRAM], t[RENAMED], "us");
-  PrintFigure("settings_file_in_place", t[CORE], t[IN_PLACE], "us");
+  PrintFigure("settings_file", t[CORE], t[RENAMED], "us", kBatches);
+  PrintFigure("settings_program", t[PROGRAM], t[RENAMED], "us", kBatches);
+  PrintFigure("settings_file_in_place", t[CORE], t[IN_PLACE], "us", kBatches);
 
   DeleteFileA(copy.c_str());
   DeleteFileA(trv::SettingsPath(folder.c_str()).c_str());
