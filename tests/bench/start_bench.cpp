@@ -93,7 +93,7 @@ bool Painted(HWND w) {
 
 // Milliseconds from the start to the tray icon, and from the tray's Open to
 // the control window painted; the program is ended again.
-bool TimeTrevix(double* ms, double* showMs) {
+bool TimeTrevix(double* ms, double* showMs, double* visibleMs) {
   if (TrayIconCount() != 0 || ControlWindow()) return false;
   scn::Process p;
   double t0 = Millis();
@@ -103,7 +103,11 @@ bool TimeTrevix(double* ms, double* showMs) {
   ok = ok && Poll([&] { return (control = ControlWindow()) != nullptr; }, kTimeoutMs);
   if (ok) {
     double t1 = Millis();
-    ok = PostMessageA(control, WM_COMMAND, ID_TRAY_SHOW, 0) && Poll([&] { return Painted(control); }, kTimeoutMs);
+    *visibleMs = -1;
+    ok = PostMessageA(control, WM_COMMAND, ID_TRAY_SHOW, 0) && Poll([&] {
+      if (*visibleMs < 0 && IsWindowVisible(control)) *visibleMs = Millis() - t1;
+      return Painted(control);
+    }, kTimeoutMs);
     *showMs = Millis() - t1;
   }
   if (control) PostMessageA(control, WM_QUIT, 0, 0);
@@ -141,12 +145,13 @@ int main(int argc, char** argv) {
   std::string dialogImports = std::string(folder) + "bench_min_dialog_imports.exe";
 
   // Three programs in turns, each of them first in every third run.
-  std::vector<double> trevix, plain, imports, show;
+  std::vector<double> trevix, plain, imports, show, visible;
   for (int run = 0; run <= runs; ++run) {
-    double ms[3], showMs = 0;
+    double ms[3], showMs = 0, visibleMs = 0;
     for (int i = 0; i < 3; ++i) {
       int which = (run + i) % 3;
-      bool ok = which == 0 ? TimeTrevix(&ms[0], &showMs) : TimeDialog(which == 1 ? dialog : dialogImports, &ms[which]);
+      bool ok = which == 0 ? TimeTrevix(&ms[0], &showMs, &visibleMs)
+                           : TimeDialog(which == 1 ? dialog : dialogImports, &ms[which]);
       if (!ok) return scn::Fail("start bench: %s did not show or end", which == 0 ? "Trevix.exe" : "a minimal dialog");
     }
     if (run == 0) continue;  // warm-up
@@ -154,13 +159,15 @@ int main(int argc, char** argv) {
     plain.push_back(ms[1]);
     imports.push_back(ms[2]);
     show.push_back(showMs);
+    visible.push_back(visibleMs);
   }
   std::printf("Start to first sight (median of %d starts of each after a warm-up, in turns):\n", runs);
   std::printf("  Trevix.exe to its tray icon                                %8.1f ms\n", Median(trevix));
   std::printf("  a minimal dialog program's window                          %8.1f ms\n", Median(plain));
   std::printf("  the same program importing the system libraries Trevix.exe %8.1f ms\n"
               "  imports (without calling them)\n", Median(imports));
-  std::printf("  Trevix.exe's control window, from the tray's Open to painted %8.1f ms\n", Median(show));
+  std::printf("  Trevix.exe's control window, from the tray's Open to painted %8.1f ms\n"
+              "  (of which to visible, its pages made: %.1f ms)\n", Median(show), Median(visible));
   PrintFigure("start", trevix, plain, "ms", runs);
   PrintFigure("start_own", trevix, imports, "ms", runs);
   PrintFigure("wine_start_imports", imports, plain, "ms", runs);
