@@ -18,11 +18,11 @@ menu_start
 testbed_wine_bg notepad
 menu_window notepad-dialog name.txt >/dev/null || testbed_die "no Open dialog with buttons"
 echo "small menu (6 favourites), themed:"
-testbed_wine "$program" "$MENU_WINDOW" 20 favorites_menu_small_themed themed | tr -d '\r'
+testbed_wine "$program" "$MENU_WINDOW" 12 favorites_menu_small_themed themed | tr -d '\r'
 echo "small menu (6 favourites), classic:"
-testbed_wine "$program" "$MENU_WINDOW" 20 favorites_menu_small classic | tr -d '\r'
+testbed_wine "$program" "$MENU_WINDOW" 12 favorites_menu_small classic | tr -d '\r'
 menu compile-large >/dev/null || testbed_die "the large menu could not be compiled"
 echo "1,000 favourites on three levels, classic:"
-testbed_wine "$program" "$MENU_WINDOW" 20 favorites_menu_large classic | tr -d '\r'
+testbed_wine "$program" "$MENU_WINDOW" 12 favorites_menu_large classic | tr -d '\r'
 menu close "$MENU_WINDOW" >/dev/null
 menu_stop

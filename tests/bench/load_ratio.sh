@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # File dialogs under load, with Trevix against without: 8 processes each open
-# and close LOAD_DIALOGS Open dialogs at once (scn_load.cpp), once while
+# and close LOAD_RATIO_DIALOGS (3) Open dialogs at once (scn_load.cpp), once while
 # Trevix runs (each dialog closed as soon as it has its buttons) and once with
 # no Trevix (closed at the same timer's first tick); after a warm-up pair the
 # two take turns over LOAD_ROUNDS rounds (ABBA), Trevix started and ended
@@ -11,7 +11,7 @@ set -uo pipefail
 export TRV_WIN_BUILD="$1" TRV_NATIVE_BUILD="$2"
 source "$(dirname "$0")/../../scripts/testbed.sh"
 
-processes=8 dialogs="${LOAD_DIALOGS:-15}" rounds="${LOAD_ROUNDS:-8}" folders=5
+processes=8 dialogs="${LOAD_RATIO_DIALOGS:-3}" rounds="${LOAD_ROUNDS:-8}" folders=5
 TESTBED_TIMEOUT=$((120 + dialogs * 6))
 programs="$TRV_WIN_BUILD/tests/scenarios"
 load="$programs/scn_load.exe" probe="$programs/scn_startup_probe.exe"

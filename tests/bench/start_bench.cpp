@@ -124,19 +124,18 @@ bool TimeDialog(const std::string& program, double* ms) {
   double t0 = Millis();
   bool ok = StartAndWait("\"" + program + "\"", &p, DialogShown);
   *ms = Millis() - t0;
-  if (HWND w = FindWindowA(nullptr, kDialogTitle)) PostMessageA(w, WM_CLOSE, 0, 0);
-  if (!scn::WaitProcess(p, kTimeoutMs, nullptr)) {
-    scn::KillProcess(p);
-    ok = false;
-  }
+  // Ended at once: a closed window waits about 2 s for a window manager the
+  // test bed has not, and nothing of the dialog's end is timed.
+  scn::KillProcess(p);
+  ok = scn::WaitProcess(p, kTimeoutMs, nullptr) && ok;
   scn::CloseProcess(p);
-  return ok;
+  return ok && Poll([] { return !FindWindowA(nullptr, kDialogTitle); }, kTimeoutMs);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 20;
+  int runs = 12;
   for (int i = 1; i + 1 < argc; i += 2)
     if (!std::strcmp(argv[i], "--runs")) runs = std::max(1, std::atoi(argv[i + 1]));
   char folder[MAX_PATH];

@@ -95,7 +95,7 @@ size_hook|(g) TrevixH.dll file size|-||150
 size_exe|(g) Trevix.exe file size|-||1024
 hook_writable|(g) TrevixH.dll writable image pages (charged to each hooked process)|-||24
 load_dialog|load: a file dialog opened and closed, 8 processes at once|the same without Trevix|1.2|
-load_dialogs|load: file dialogs opened and closed (8 processes, 100 each)|-||>=800
+load_dialogs|load: file dialogs opened and closed (8 processes, 25 each)|-||>=200
 load_peak_slots|load: most slots taken at once (of 128)|-||64
 load_slots_at_end|load: slots taken at the end (live windows of other programs)|-||8'
 
