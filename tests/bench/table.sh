@@ -37,7 +37,7 @@ history_build="$bits"
 [ $emulated = 1 ] && history_build="$bits-emulated"
 log="$native/bench-$bits.log"
 # Kept outside the build folders, so that `make clean` keeps it; git ignores it.
-history="${TRV_BENCH_HISTORY:-$here/../../.bench/history.tsv}"
+history="${TRV_BENCH_HISTORY:-$(cd "$here/../.." && pwd)/.bench/history.tsv}"
 # Raised whenever a change of method makes figures incomparable with earlier ones.
 BENCH_VERSION=3
 cpu="$(awk -F': *' '/^model name/ { print $2; exit }' /proc/cpuinfo 2>/dev/null)"
