@@ -179,9 +179,10 @@ int Run(int rounds) {
   std::printf("  stdio, written in place              %8.1f us\n", Median(t[IN_PLACE]));
   // What the program's calls add to the file code, part by part, each part
   // called on its own (medians).
-  enum { RECOVER, CFG_DIR, LABELS, MUTEX_M, kExtras };
+  enum { RECOVER, CFG_DIR, LABELS, SCREEN, MUTEX_M, kExtras };
   const char* extraNames[kExtras] = {"recovery look at the folder (each load)", "CfgDir written (each save)",
-                                     "label strings and screen (each load)", "mutex M taken and let go (each, twice)"};
+                                     "label strings and screen (each load)", "of which the six screen metrics",
+                                     "mutex M taken and let go (each, twice)"};
   std::vector<double> extra[kExtras];
   for (int i = 0; i < 20 * kExtras; ++i) {
     int part = i % kExtras;
@@ -190,6 +191,11 @@ int Run(int rounds) {
       case RECOVER: RecoverSettingsFile(folder); break;
       case CFG_DIR: WriteCfgDir(folder); break;
       case LABELS: CollectSettingsEnv(); break;
+      case SCREEN:
+        for (int metric : {SM_CXSCREEN, SM_CYSCREEN, SM_XVIRTUALSCREEN, SM_YVIRTUALSCREEN, SM_CXVIRTUALSCREEN,
+                           SM_CYVIRTUALSCREEN})
+          GetSystemMetrics(metric);
+        break;
       default: { trv::MutexMHold m; } break;
     }
     extra[part].push_back(Micros() - t0);
