@@ -57,13 +57,18 @@ run: dist
 	fi
 
 # Runs every tests/bench/*.sh and prints one table of their figures
-# (tests/bench/table.sh), for each build that runs here.
+# (tests/bench/table.sh), for each build that runs here: the 64-bit table,
+# then the 32-bit one (emulated where the kernel has no IA-32). Each table
+# runs whatever became of the other; the last lines say how each ended.
 bench: build
-	@rc=0; for bits in $$(scripts/wine-arch.sh archs); do \
+	@rc=0; summary=""; archs="$$(scripts/wine-arch.sh archs)"; \
+	for bits in 64 32; do \
+	  case " $$archs " in *" $$bits "*) ;; *) summary="$$summary\n$$bits-bit table: not run (no $$bits-bit Wine here)"; continue ;; esac; \
 	  if [ $$bits = 32 ]; then win=$(abspath $(WIN)); else win=$(abspath $(WIN64)); fi; \
-	  echo "== $$bits-bit build"; \
-	  TRV_ARCH=$$bits bash tests/bench/table.sh $$win $(abspath $(NATIVE)) || rc=1; \
-	done; exit $$rc
+	  echo "== $$bits-bit build"; start=$$(date +%s); \
+	  if TRV_ARCH=$$bits bash tests/bench/table.sh $$win $(abspath $(NATIVE)); then result=ok; else result=FAILED; rc=1; fi; \
+	  summary="$$summary\n$$bits-bit table: $$result in $$(( $$(date +%s) - start )) s"; \
+	done; printf "$$summary\n"; exit $$rc
 
 # Each fuzz target for FUZZ_TIME seconds; FUZZ_TARGETS="a b" picks some.
 FUZZ_TIME ?= 60

@@ -203,7 +203,7 @@ int Run() {
   std::printf("menu template: %ld bytes\n", long(block->favPoolOffset));
   std::printf("compile:   %8.2f ms (median of %d)\n", Median(compile), kRuns);
   std::printf("read only: %8.2f ms (median of %d)\n", Median(read), kRuns);
-  PrintFigure("favorites_compile", compile, read, "ms");
+  PrintFigure("favorites_compile", compile, read, "ms", kRuns);
   VirtualFree(block, 0, MEM_RELEASE);
   DestroyWindow(tree);
   return 0;

@@ -1,13 +1,17 @@
 // Click to menu on screen: the Favourites button of a window of a hooked
-// program against Wine's own system menu of the same window, taking turns;
-// prints the medians and a FIGURE line for the benchmark table.
-//   favorites_menu_bench TITLE|HWND RUNS KEY
+// program against Wine's own system menu of the same window, in ABBA turns;
+// prints the medians and a FIGURE line for the benchmark table. With
+// "themed" or "classic" the block's drawing setting is made so first (and
+// the window's buttons laid out again); themed fails where the buttons do
+// not come out themed.
+//   favorites_menu_bench TITLE|HWND RUNS KEY [themed|classic]
 // Runs next to a hook harness with the favourites compiled into the block
 // (tests/scenarios/lib/menu.sh), on a window that has its buttons.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "ScenarioLib.h"
@@ -59,24 +63,40 @@ double ClickToMenu(HWND window, int x, int y, bool right) {
   return ms;
 }
 
-int TimeMenu(HWND window, int runs, const char* key) {
+int ThemedWidth() { return GetSystemMetrics(SM_CXSIZE) - 4; }
+
+int TimeMenu(HWND window, int runs, const char* key, const char* drawing) {
   trv::SharedBlock* b = hk::OpenBlock();
   trv::WindowSlot* s = b && window ? SlotOf(b, window) : nullptr;
   if (!s || s->btnKind[2] != trv::BTN_FAVORITES) return scn::Fail("time-menu: no Favourites button");
+  if (drawing) {
+    bool themed = !std::strcmp(drawing, "themed");
+    b->bNoXpStyle = themed ? 0 : 1;
+    RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    bool laidOut = hk::WaitFor([&] { return (s->rcButton[2].right - s->rcButton[2].left == ThemedWidth()) == themed; },
+                               3000);
+    if (!laidOut) return scn::Fail("time-menu: the buttons did not come out %s", drawing);
+  }
   RECT r;
   GetWindowRect(window, &r);
   const trv::Rect32& rc = s->rcButton[2];
   int x = r.left + (rc.left + rc.right) / 2, y = r.top + (rc.top + rc.bottom) / 2;
   int captionX = r.left + (r.right - r.left) / 3;  // left of the buttons, clear of the title's end
-  // Strictly in turns: two clicks of the same button in a row would make a
-  // double click. A round is the median of three clicks of each.
+  // ABBA, the baseline first in every other round. Two clicks in a row at
+  // the same point would make a double click: each side's clicks alternate
+  // between two points 6 pixels apart (further than a double click allows,
+  // within the button). A round is the median of three clicks of each.
   constexpr int kClicksPerRound = 3;
   std::vector<double> ours, wine, allOurs, allWine;
+  int clicks[2] = {0, 0};
   for (int i = 0; i < runs; ++i) {
     std::vector<double> o, w;
     for (int k = 0; k < 2 * kClicksPerRound; ++k) {
-      bool baseline = k % 2 == 0;
-      double ms = baseline ? ClickToMenu(window, captionX, y, true) : ClickToMenu(window, x, y, false);
+      bool first = k % 4 == 0 || k % 4 == 3;
+      bool baseline = first == BaselineFirst(i);
+      int shift = clicks[baseline]++ % 2 ? 3 : -3;
+      double ms = baseline ? ClickToMenu(window, captionX + shift, y, true)
+                           : ClickToMenu(window, x + shift, y, false);
       if (ms < 0) return 1;
       (baseline ? w : o).push_back(ms);
     }
@@ -89,13 +109,13 @@ int TimeMenu(HWND window, int runs, const char* key) {
            "(slowest %.1f), %d clicks each",
            Median(allOurs), *std::max_element(allOurs.begin(), allOurs.end()), Median(allWine),
            *std::max_element(allWine.begin(), allWine.end()), runs * kClicksPerRound);
-  PrintFigure(key, ours, wine, "ms");
+  PrintFigure(key, ours, wine, "ms", runs);
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) return scn::Fail("usage: favorites_menu_bench TITLE|HWND RUNS KEY");
-  return TimeMenu(FindByTitleOrHandle(argv[1]), std::atoi(argv[2]), argv[3]);
+  if (argc != 4 && argc != 5) return scn::Fail("usage: favorites_menu_bench TITLE|HWND RUNS KEY [themed|classic]");
+  return TimeMenu(FindByTitleOrHandle(argv[1]), std::atoi(argv[2]), argv[3], argc == 5 ? argv[4] : nullptr);
 }

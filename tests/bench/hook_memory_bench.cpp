@@ -266,10 +266,10 @@ int RunController() {
               "  do-nothing hook library %.0f KB\n", Median(themedFrame), Median(baseFrame));
   std::printf("NOTE (f) memory is counted in whole pages of %lu KB (committed private and writable image pages)\n",
               si.dwPageSize / 1024);
-  PrintFigure("mem_gain_themed", themed, base, "KB");
-  PrintFigure("mem_gain_themed_in_themed_process", themedFrame, baseFrame, "KB");
-  PrintFigure("mem_gain_classic", classic, base, "KB");
-  PrintFigure("wine_theme_data", theme, "KB");
+  PrintFigure("mem_gain_themed", themed, base, "KB", kHostRuns);
+  PrintFigure("mem_gain_themed_in_themed_process", themedFrame, baseFrame, "KB", kHostRuns);
+  PrintFigure("mem_gain_classic", classic, base, "KB", kHostRuns);
+  PrintFigure("wine_theme_data", theme, "KB", kHostRuns);
   std::printf("NOTE (f) Wine draws frames without the theme: in such a process our buttons are the first\n"
               "NOTE     themed drawing, and the themed figure carries theme data Wine loads then (%.0f KB when\n"
               "NOTE     a process draws its own frame parts; a themed Windows process holds it already)\n",

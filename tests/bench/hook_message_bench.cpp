@@ -11,6 +11,8 @@
 //   proc_*            our hook procedure alone, called in-process with its call
 //                     to the next hook taken out, minus the do-nothing procedure,
 //                     against the cost of the message through the do-nothing hooks;
+//   ns_*              the same procedure's own cost in nanoseconds per message,
+//                     judged on its own (a ratio to Wine's dispatch is blind to it);
 //   wine_*            Wine's own share: the do-nothing hooks against no hooks.
 // Prints FIGURE lines for the benchmark table. Not a test: nothing fails on a
 // slow figure.
@@ -26,6 +28,7 @@
 #include "SharedBlock.h"
 
 #include "BenchClock.h"
+#include "HookImports.h"
 
 namespace {
 
@@ -95,29 +98,6 @@ int Property(HWND w) {
   return atom ? int(reinterpret_cast<INT_PTR>(GetPropA(w, MAKEINTATOM(atom)))) : 0;
 }
 
-// The import slot through which `module` calls `function` of `dll`.
-void** ImportSlot(HMODULE module, const char* dll, const char* function) {
-  auto* base = reinterpret_cast<BYTE*>(module);
-  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  if (!dir.VirtualAddress) return nullptr;
-  for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); d->Name; ++d) {
-    if (lstrcmpiA(reinterpret_cast<const char*>(base + d->Name), dll)) continue;
-    auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + (d->OriginalFirstThunk ? d->OriginalFirstThunk
-                                                                                     : d->FirstThunk));
-    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
-    for (; names->u1.AddressOfData; ++names, ++slots) {
-      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-      auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-      if (!lstrcmpA(reinterpret_cast<const char*>(byName->Name), function))
-        return reinterpret_cast<void**>(&slots->u1.Function);
-    }
-  }
-  return nullptr;
-}
-
-LRESULT WINAPI NoNextHook(HHOOK, int, WPARAM, LPARAM) { return 0; }
-
 struct Library {
   const char* path;
   HMODULE module = nullptr;
@@ -136,23 +116,13 @@ struct Library {
         reinterpret_cast<void*>(GetProcAddress(module, trv::hookexports::kCallWndRetProc)));
     getMsg = reinterpret_cast<HOOKPROC>(
         reinterpret_cast<void*>(GetProcAddress(module, trv::hookexports::kGetMsgProc)));
-    nextHook = ImportSlot(module, "user32.dll", "CallNextHookEx");
+    nextHook = bench::ImportSlot(module, "user32.dll", "CallNextHookEx");
     return install && release && callWndRet && getMsg && nextHook;
   }
 
   // The procedures end in CallNextHookEx, a round trip to the Wine server;
   // while the slot points elsewhere a direct call costs only their own work.
-  void CutNextHook(bool cut) {
-    DWORD old;
-    VirtualProtect(nextHook, sizeof(void*), PAGE_READWRITE, &old);
-    if (cut) {
-      realNextHook = *nextHook;
-      *nextHook = reinterpret_cast<void*>(&NoNextHook);
-    } else {
-      *nextHook = realNextHook;
-    }
-    VirtualProtect(nextHook, sizeof(void*), old, &old);
-  }
+  void CutNextHook(bool cut) { bench::CutNextHook(nextHook, &realNextHook, cut); }
 };
 
 // Microseconds per direct call of the library's procedure for the message.
@@ -265,15 +235,21 @@ int main(int argc, char** argv) {
     const Series& x = s[m];
     char key[64];
     std::snprintf(key, sizeof key, "%s_%s", kMessages[m].path == SENT ? "msg" : "getmsg", kMessages[m].key);
-    PrintFigure(key, x.ours, x.null, "us");
-    std::vector<double> added;
-    for (size_t i = 0; i < x.oursProc.size(); ++i) added.push_back(x.oursProc[i] - x.nullProc[i]);
-    std::snprintf(key, sizeof key, "proc_%s_%s", kMessages[m].path == SENT ? "msg" : "getmsg", kMessages[m].key);
-    PrintFigure(key, added, x.null, "us");
+    PrintFigure(key, x.ours, x.null, "us", rounds);
+    std::vector<double> added, addedNs;
+    for (size_t i = 0; i < x.oursProc.size(); ++i) {
+      added.push_back(x.oursProc[i] - x.nullProc[i]);
+      addedNs.push_back(added.back() * 1e3);
+    }
+    const char* path = kMessages[m].path == SENT ? "msg" : "getmsg";
+    std::snprintf(key, sizeof key, "proc_%s_%s", path, kMessages[m].key);
+    PrintFigure(key, added, x.null, "us", rounds);
+    std::snprintf(key, sizeof key, "ns_%s_%s", path, kMessages[m].key);
+    PrintFigure(key, addedNs, "ns", rounds);
   }
   // Wine's share, for the messages no hook procedure looks at.
-  PrintFigure("wine_hooks_sent", s[0].null, s[0].none, "us");
-  PrintFigure("wine_hooks_posted", s[2].null, s[2].none, "us");
+  PrintFigure("wine_hooks_sent", s[0].null, s[0].none, "us", rounds);
+  PrintFigure("wine_hooks_posted", s[2].null, s[2].none, "us", rounds);
   DestroyWindow(w);
   return 0;
 }

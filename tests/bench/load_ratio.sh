@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # File dialogs under load, with Trevix against without: 8 processes each open
-# and close LOAD_DIALOGS Open dialogs at once (scn_load.cpp), once while
+# and close LOAD_RATIO_DIALOGS (3) Open dialogs at once (scn_load.cpp), once while
 # Trevix runs (each dialog closed as soon as it has its buttons) and once with
-# no Trevix (closed at the same timer's first tick); the two take turns over
-# LOAD_ROUNDS rounds (ABBA), Trevix started and ended with -quit around each
-# of its turns. Prints the time of one dialog in each process.
+# no Trevix (closed at the same timer's first tick); after a warm-up pair the
+# two take turns over LOAD_ROUNDS rounds (ABBA), Trevix started and ended
+# with -quit around each of its turns. Prints the time of one dialog in each
+# process.
 #   load_ratio.sh <cross build folder> <native build folder>
 set -uo pipefail
 export TRV_WIN_BUILD="$1" TRV_NATIVE_BUILD="$2"
 source "$(dirname "$0")/../../scripts/testbed.sh"
 
-processes=8 dialogs="${LOAD_DIALOGS:-15}" rounds="${LOAD_ROUNDS:-4}" folders=5
+processes=8 dialogs="${LOAD_RATIO_DIALOGS:-3}" rounds="${LOAD_ROUNDS:-8}" folders=5
 TESTBED_TIMEOUT=$((120 + dialogs * 6))
 programs="$TRV_WIN_BUILD/tests/scenarios"
 load="$programs/scn_load.exe" probe="$programs/scn_startup_probe.exe"
@@ -47,6 +48,10 @@ with_trevix() {
   testbed_wait "$program" 20 >/dev/null || testbed_die "Trevix did not end"
 }
 
+# The first pair warms the file caches and Wine's libraries for both sides.
+b="$(run_side bare)" || exit 1
+m="$(with_trevix)" || exit 1
+echo "warm-up: $m ms with Trevix, $b ms without"
 measured=() baseline=()
 for ((r = 0; r < rounds; r++)); do
   if ((r % 2 == 0)); then
@@ -67,8 +72,9 @@ printf '%s %s\n' "${measured[*]}" "${baseline[*]}" | awk -v n="$rounds" '
     at = p * (k - 1) + 1; i = int(at)
     return i >= k ? v[k] : v[i] + (v[i + 1] - v[i]) * (at - i)
   }
-  { for (i = 1; i <= n; i++) { m[i] = $i; b[i] = $(i + n); r[i] = m[i] / b[i] } }
+  { for (i = 1; i <= n; i++) { m[i] = $i; b[i] = $(i + n); if (b[i] > 0) r[++valid] = m[i] / b[i]; sum += m[i] } }
   END {
-    printf "FIGURE load_dialog %.5g %.5g ms rounds=%d ratio=%.5g,%.5g,%.5g range=%.5g,%.5g\n",
-      q(m, n, 0.5), q(b, n, 0.5), n, q(r, n, 0.25), q(r, n, 0.5), q(r, n, 0.75), q(m, n, 0.25), q(m, n, 0.75)
+    printf "FIGURE load_dialog %.5g %.5g ms rounds=%d asked=%d ratio=%.5g,%.5g,%.5g range=%.5g,%.5g mean=%.5g\n",
+      q(m, n, 0.5), q(b, n, 0.5), valid, n, q(r, valid, 0.25), q(r, valid, 0.5), q(r, valid, 0.75), q(m, n, 0.25),
+      q(m, n, 0.75), sum / n
   }'

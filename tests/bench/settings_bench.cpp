@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "Dialog.h"
+#include "MutexM.h"
+#include "ProgramProfile.h"
 #include "Settings_win.h"
 #include "SettingsFile.h"
 
@@ -175,9 +177,35 @@ int Run(int rounds) {
   std::printf("  with CfgDir and the labels           %8.1f us\n", Median(t[PROGRAM]));
   std::printf("  temporary file flushed and renamed   %8.1f us\n", Median(t[RENAMED]));
   std::printf("  stdio, written in place              %8.1f us\n", Median(t[IN_PLACE]));
-  PrintFigure("settings_file", t[CORE], t[RENAMED], "us");
-  PrintFigure("settings_program", t[PROGRAM], t[RENAMED], "us");
-  PrintFigure("settings_file_in_place", t[CORE], t[IN_PLACE], "us");
+  // What the program's calls add to the file code, part by part, each part
+  // called on its own (medians).
+  enum { RECOVER, CFG_DIR, LABELS, SCREEN, MUTEX_M, kExtras };
+  const char* extraNames[kExtras] = {"recovery look at the folder (each load)", "CfgDir written (each save)",
+                                     "label strings and screen (each load)", "of which the six screen metrics",
+                                     "mutex M taken and let go (each, twice)"};
+  std::vector<double> extra[kExtras];
+  for (int i = 0; i < 20 * kExtras; ++i) {
+    int part = i % kExtras;
+    double t0 = Micros();
+    switch (part) {
+      case RECOVER: RecoverSettingsFile(folder); break;
+      case CFG_DIR: WriteCfgDir(folder); break;
+      case LABELS: CollectSettingsEnv(); break;
+      case SCREEN:
+        for (int metric : {SM_CXSCREEN, SM_CYSCREEN, SM_XVIRTUALSCREEN, SM_YVIRTUALSCREEN, SM_CXVIRTUALSCREEN,
+                           SM_CYVIRTUALSCREEN})
+          GetSystemMetrics(metric);
+        break;
+      default: { trv::MutexMHold m; } break;
+    }
+    extra[part].push_back(Micros() - t0);
+  }
+  std::printf("what the program's calls add (median of 20 calls each):\n");
+  for (int part = 0; part < kExtras; ++part)
+    std::printf("  %-44s %8.1f us\n", extraNames[part], Median(extra[part]));
+  PrintFigure("settings_file", t[CORE], t[RENAMED], "us", kBatches);
+  PrintFigure("settings_program", t[PROGRAM], t[RENAMED], "us", kBatches);
+  PrintFigure("settings_file_in_place", t[CORE], t[IN_PLACE], "us", kBatches);
 
   DeleteFileA(copy.c_str());
   DeleteFileA(trv::SettingsPath(folder.c_str()).c_str());

@@ -3,6 +3,9 @@
 // Wine's share, the same dialog program importing the system libraries that
 // Trevix.exe imports. The first start of each is a warm-up (Trevix then makes
 // its configuration folder); then the three take turns.
+// Each Trevix's control window is then opened once, as the tray's Open does,
+// and timed to the window painted (its first show, where the work left out
+// of the start is done), against the minimal dialog's start to its window.
 // Each Trevix is ended the way "-quit" ends it, by WM_QUIT to its control window.
 // Prints figures and FIGURE lines for the benchmark table; fails only when it
 // cannot run.
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "ScenarioLib.h"
+#include "resource_ids.h"
 #include "hook_common.h"
 
 #include "BenchClock.h"
@@ -72,8 +76,24 @@ bool DialogShown() {
   return w && IsWindowVisible(w);
 }
 
-// Milliseconds from the start to the tray icon; the program is ended again.
-bool TimeTrevix(double* ms) {
+BOOL CALLBACK AddPendingPaint(HWND w, LPARAM pending) {
+  if (IsWindowVisible(w) && GetUpdateRect(w, nullptr, FALSE)) ++*reinterpret_cast<int*>(pending);
+  return TRUE;
+}
+
+// The window and every visible child of it painted. A message sent first
+// lets the window's thread finish what it is doing; its paints come after.
+bool Painted(HWND w) {
+  DWORD_PTR result;
+  if (!IsWindowVisible(w) || !SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result)) return false;
+  int pending = GetUpdateRect(w, nullptr, FALSE) ? 1 : 0;
+  EnumChildWindows(w, AddPendingPaint, reinterpret_cast<LPARAM>(&pending));
+  return pending == 0;
+}
+
+// Milliseconds from the start to the tray icon, and from the tray's Open to
+// the control window painted; the program is ended again.
+bool TimeTrevix(double* ms, double* showMs, double* visibleMs) {
   if (TrayIconCount() != 0 || ControlWindow()) return false;
   scn::Process p;
   double t0 = Millis();
@@ -81,6 +101,15 @@ bool TimeTrevix(double* ms) {
   *ms = Millis() - t0;
   HWND control = nullptr;
   ok = ok && Poll([&] { return (control = ControlWindow()) != nullptr; }, kTimeoutMs);
+  if (ok) {
+    double t1 = Millis();
+    *visibleMs = -1;
+    ok = PostMessageA(control, WM_COMMAND, ID_TRAY_SHOW, 0) && Poll([&] {
+      if (*visibleMs < 0 && IsWindowVisible(control)) *visibleMs = Millis() - t1;
+      return Painted(control);
+    }, kTimeoutMs);
+    *showMs = Millis() - t1;
+  }
   if (control) PostMessageA(control, WM_QUIT, 0, 0);
   if (!scn::WaitProcess(p, kTimeoutMs, nullptr)) {
     scn::KillProcess(p);
@@ -95,19 +124,18 @@ bool TimeDialog(const std::string& program, double* ms) {
   double t0 = Millis();
   bool ok = StartAndWait("\"" + program + "\"", &p, DialogShown);
   *ms = Millis() - t0;
-  if (HWND w = FindWindowA(nullptr, kDialogTitle)) PostMessageA(w, WM_CLOSE, 0, 0);
-  if (!scn::WaitProcess(p, kTimeoutMs, nullptr)) {
-    scn::KillProcess(p);
-    ok = false;
-  }
+  // Ended at once: a closed window waits about 2 s for a window manager the
+  // test bed has not, and nothing of the dialog's end is timed.
+  scn::KillProcess(p);
+  ok = scn::WaitProcess(p, kTimeoutMs, nullptr) && ok;
   scn::CloseProcess(p);
-  return ok;
+  return ok && Poll([] { return !FindWindowA(nullptr, kDialogTitle); }, kTimeoutMs);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 20;
+  int runs = 12;
   for (int i = 1; i + 1 < argc; i += 2)
     if (!std::strcmp(argv[i], "--runs")) runs = std::max(1, std::atoi(argv[i + 1]));
   char folder[MAX_PATH];
@@ -116,26 +144,32 @@ int main(int argc, char** argv) {
   std::string dialogImports = std::string(folder) + "bench_min_dialog_imports.exe";
 
   // Three programs in turns, each of them first in every third run.
-  std::vector<double> trevix, plain, imports;
+  std::vector<double> trevix, plain, imports, show, visible;
   for (int run = 0; run <= runs; ++run) {
-    double ms[3];
+    double ms[3], showMs = 0, visibleMs = 0;
     for (int i = 0; i < 3; ++i) {
       int which = (run + i) % 3;
-      bool ok = which == 0 ? TimeTrevix(&ms[0]) : TimeDialog(which == 1 ? dialog : dialogImports, &ms[which]);
+      bool ok = which == 0 ? TimeTrevix(&ms[0], &showMs, &visibleMs)
+                           : TimeDialog(which == 1 ? dialog : dialogImports, &ms[which]);
       if (!ok) return scn::Fail("start bench: %s did not show or end", which == 0 ? "Trevix.exe" : "a minimal dialog");
     }
     if (run == 0) continue;  // warm-up
     trevix.push_back(ms[0]);
     plain.push_back(ms[1]);
     imports.push_back(ms[2]);
+    show.push_back(showMs);
+    visible.push_back(visibleMs);
   }
   std::printf("Start to first sight (median of %d starts of each after a warm-up, in turns):\n", runs);
   std::printf("  Trevix.exe to its tray icon                                %8.1f ms\n", Median(trevix));
   std::printf("  a minimal dialog program's window                          %8.1f ms\n", Median(plain));
   std::printf("  the same program importing the system libraries Trevix.exe %8.1f ms\n"
               "  imports (without calling them)\n", Median(imports));
-  PrintFigure("start", trevix, plain, "ms");
-  PrintFigure("start_own", trevix, imports, "ms");
-  PrintFigure("wine_start_imports", imports, plain, "ms");
+  std::printf("  Trevix.exe's control window, from the tray's Open to painted %8.1f ms\n"
+              "  (of which to visible, its pages made: %.1f ms)\n", Median(show), Median(visible));
+  PrintFigure("start", trevix, plain, "ms", runs);
+  PrintFigure("start_own", trevix, imports, "ms", runs);
+  PrintFigure("wine_start_imports", imports, plain, "ms", runs);
+  PrintFigure("first_show", show, plain, "ms", runs);
   return 0;
 }
