@@ -60,7 +60,7 @@ struct MeasuredMargin {
 // Per process, by slot number; a slot's windows all belong to this process.
 // Slots that share an entry only cost a new probe. Kept small: every hooked
 // process carries it.
-constexpr int kMeasuredEntries = 16;
+constexpr int kMeasuredEntries = 12;
 MeasuredMargin g_measured[kMeasuredEntries];
 
 MarginKey MarginKeyOf(const WindowSlot* s, HWND hwnd) {
