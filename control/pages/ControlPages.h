@@ -106,10 +106,11 @@ class PageHost {
   // The help file, for the pages' help topics.
   virtual const std::string& HelpFile() const = 0;
 
-  // Installs the hooks when they are not installed, removes them when they
-  // are; the tray-icon check box and the tray icon follow.
-  virtual void ToggleHooks() = 0;
-  virtual bool HooksInstalled() const = 0;
+  // DisplayButtons changed from `before`: the windows rolled up are unrolled
+  // when the roll-up button went, the hooks are installed exactly while a
+  // button kind needs them (a change of which the tray-icon check box and
+  // the tray icon follow), and every title bar repaints.
+  virtual void FollowButtonSettings(uint32_t before) = 0;
   // Refresh: shows the icon when the tray-icon check box is checked or no
   // Favourites, Recent or roll-up button is in use, else removes it.
   virtual void UpdateTrayIcon(TrayMode mode) = 0;

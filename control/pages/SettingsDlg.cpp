@@ -103,17 +103,11 @@ void CSettingsDlg::ButtonClicked(int id, uint32_t bit) {
   trv::SharedBlock* b = host_.Block();
   if (!b) return;
   bool checked = IsDlgButtonChecked(hwnd(), id) == BST_CHECKED;
-  b->DisplayButtons = checked ? (b->DisplayButtons | bit) : (b->DisplayButtons & ~bit);
-  if (id == IDC_SET_ROLLUP && !checked) UnrollAllWindows(b);
-
-  // The toggle also enables the tray-icon box exactly while the hooks are in.
-  bool wanted = (b->DisplayButtons & trv::DB_HOOKS_NEEDED) != 0;
-  if (host_.HooksInstalled() != wanted) host_.ToggleHooks();
+  uint32_t before = b->DisplayButtons;
+  b->DisplayButtons = checked ? (before | bit) : (before & ~bit);
+  // The hooks' toggle also enables the tray-icon box exactly while they are in.
+  host_.FollowButtonSettings(before);
   host_.UpdateTrayIcon(PageHost::TrayMode::kRefresh);
-  // Every open window shows the change now, not at its next repaint: a
-  // button left drawn would do nothing when clicked. After the hooks went,
-  // the repaint leaves plain title bars.
-  BroadcastFrameRepaint();
 }
 
 void CSettingsDlg::StoreNumber(int id) {

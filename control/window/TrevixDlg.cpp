@@ -112,10 +112,8 @@ bool CTrevixDlg::OnInit() {
   // layout itself waits for the first show, with the other pages.
   headerWidth_ = ChildRect(hwnd(), tabs).left;
 
-  if (app.block && (app.block->DisplayButtons & trv::DB_HOOKS_NEEDED))
-    ToggleHooks();
-  else
-    UpdateTrayIcon(TrayMode::kRefresh);
+  if (!MatchHooksToButtons()) UpdateTrayIcon(TrayMode::kRefresh);
+  hooksMatched_ = true;
   if (settingsUnreadable_)
     SetStatusText(IDS_SETTINGS_UNREADABLE);
   else if (!folderNote_.empty())

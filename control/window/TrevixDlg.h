@@ -41,8 +41,11 @@ class CTrevixDlg : public framework::Dialog, public PageHost {
   // Installs the hooks when they are not installed, removes them when they
   // are; then enables the tray-icon check box exactly while they are
   // installed and updates the tray icon to match.
-  void ToggleHooks() override;
-  bool HooksInstalled() const override;
+  void ToggleHooks();
+  bool HooksInstalled() const;
+  // Used by the settings page and by every load of settings.cfg after
+  // start-up.
+  void FollowButtonSettings(uint32_t before) override;
   void UpdateTrayIcon(TrayMode mode) override;
   bool TrayIconChecked() const;
 
@@ -131,7 +134,10 @@ class CTrevixDlg : public framework::Dialog, public PageHost {
   void PrepareFirstShow();
   void RetrySettingsLoad();
   bool ReadSettingsLate();
-  void ShowLoadedSettings(bool trayIcon);
+  void ShowLoadedSettings(bool trayIcon, uint32_t buttonsBefore);
+  // Toggles the hooks where the block's buttons need them and they are not
+  // installed, or the reverse. True when it toggled.
+  bool MatchHooksToButtons();
   trv::PageChecks CurrentPageChecks() const;
 
   std::vector<std::unique_ptr<ControlPage>> pages_;  // in tab order
@@ -143,6 +149,7 @@ class CTrevixDlg : public framework::Dialog, public PageHost {
   std::string folderNote_;          // why the folder asked for is not in use
   bool cfgDirKept_ = false;         // CfgDir names a folder this run does not use
   bool settingsUnreadable_ = false;
+  bool hooksMatched_ = false;  // OnInit has set the hooks for the first load
   std::unique_ptr<UnreadLoad> unreadLoad_;  // while settingsUnreadable_
   bool settingsReplaceAgreed_ = false;  // the user let the switch replace another program's settings.cfg
   bool shownOnce_ = false;

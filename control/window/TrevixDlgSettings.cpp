@@ -1,9 +1,11 @@
 // The control window's part in the settings: the configuration folder it
-// settles at start-up, settings.cfg loaded into the block and saved back.
+// settles at start-up, settings.cfg loaded into the block and saved back, and
+// the hooks and title bars following the button settings.
 #include "TrevixDlg.h"
 
 #include "ConfigFolder.h"
 #include "FavoritesStore.h"
+#include "HookToggle.h"
 #include "RootSwitch.h"
 #include "Settings_win.h"
 #include "VelmarApp.h"
@@ -45,9 +47,10 @@ void CTrevixDlg::LoadSettings() {
   CVelmarApp& app = TheApp();
   if (!app.block) return;
   bool trayIcon = true;
+  uint32_t buttonsBefore = app.block->DisplayButtons;
   settingsUnreadable_ = LoadSettingsFrom(app.block, configFolder_, &trayIcon, &app.currentDir) ==
                         trv::SettingsLoad::kUnreadable;
-  ShowLoadedSettings(trayIcon);
+  ShowLoadedSettings(trayIcon, buttonsBefore);
   if (settingsUnreadable_) {
     unreadLoad_ = RememberUnreadLoad(*app.block, trayIcon, app.currentDir);
     if (hwnd()) SetTimer(hwnd(), kLateReadTimer, kLateReadMs, nullptr);
@@ -57,13 +60,36 @@ void CTrevixDlg::LoadSettings() {
   }
 }
 
-void CTrevixDlg::ShowLoadedSettings(bool trayIcon) {
+void CTrevixDlg::ShowLoadedSettings(bool trayIcon, uint32_t buttonsBefore) {
   trayIconChecked_ = trayIcon;
   if (settingsPage_) settingsPage_->SetTrayIconChecked(trayIcon);
   // Hot keys, options, settings: the order the pages expect; then the
   // exceptions, so that the page never writes an old list over the new one.
   for (int tab : {4, 3, 2, 5})
     if (ControlPage* page = PageOnTab(tab)) page->RefreshFromBlock();
+  // The first load comes before OnInit sets the hooks; any later one may
+  // change the buttons.
+  if (hooksMatched_) FollowButtonSettings(buttonsBefore);
+}
+
+bool CTrevixDlg::MatchHooksToButtons() {
+  const trv::SharedBlock* b = TheApp().block;
+  bool wanted = b && (b->DisplayButtons & trv::DB_HOOKS_NEEDED);
+  if (HooksInstalled() == wanted) return false;
+  ToggleHooks();
+  return true;
+}
+
+void CTrevixDlg::FollowButtonSettings(uint32_t before) {
+  trv::SharedBlock* b = TheApp().block;
+  if (!b) return;
+  // While the hooks that rolled them up still run.
+  if ((before & trv::DB_ROLLUP) && !(b->DisplayButtons & trv::DB_ROLLUP)) UnrollAllWindows(b);
+  MatchHooksToButtons();
+  // Every open window shows the change now, not at its next repaint: a
+  // button left drawn would do nothing when clicked. After the hooks went,
+  // the repaint leaves plain title bars.
+  BroadcastFrameRepaint();
 }
 
 // The file that could not be read at the load, once it is free: what was
@@ -73,6 +99,7 @@ bool CTrevixDlg::ReadSettingsLate() {
   CVelmarApp& app = TheApp();
   if (!settingsUnreadable_ || !unreadLoad_ || !app.block || SettingsFileHeld(configFolder_))
     return false;
+  uint32_t buttonsBefore = app.block->DisplayButtons;
   trv::PageChecks checks = CurrentPageChecks();
   app.block->RecentPath = checks.recentPath;
   app.block->RecentSort = checks.recentSort;
@@ -86,7 +113,7 @@ bool CTrevixDlg::ReadSettingsLate() {
   settingsUnreadable_ = false;
   unreadLoad_.reset();
   KillTimer(hwnd(), kLateReadTimer);
-  ShowLoadedSettings(trayIcon);
+  ShowLoadedSettings(trayIcon, buttonsBefore);
   UpdateTrayIcon(!trayIcon && HooksInstalled() ? TrayMode::kRemove : TrayMode::kRefresh);
   SetStatusText(IDS_SETTINGS_READ_LATE);
   return true;

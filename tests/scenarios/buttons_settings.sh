@@ -11,26 +11,6 @@ source "$(dirname "$0")/lib/scenario.sh"
 source "$(dirname "$0")/lib/buttons.sh"
 source "$(dirname "$0")/lib/pages.sh"
 
-# Polls up to 5 s, scaled, until no button of the strip laid out last shows
-# any of the colours given (#RRGGBB) in a new screenshot <shot>.
-strip_wait_plain() {
-  local shot="$1" i k colour
-  shift
-  for ((k = 0; k < $(testbed_scaled 25); k++)); do
-    testbed_screenshot "$shot"
-    local shown=""
-    for i in "${!BTN_RECT[@]}"; do
-      for colour in "$@"; do
-        btn_shows "$shot" "$i" "$colour" >/dev/null 2>&1 && shown="button $i shows $colour"
-      done
-    done
-    [ -z "$shown" ] && return 0
-    sleep 0.2
-  done
-  echo "$shown"
-  return 1
-}
-
 # Polls up to 5 s, scaled, until the strip of window $1 passes the layout
 # check (optionally of style $2), then checks it once more, for its output.
 layout_wait() {

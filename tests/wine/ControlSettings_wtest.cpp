@@ -68,9 +68,7 @@ WTEST(ControlSettings, OwnSavesCauseNoReload) {
 
 // A settings.cfg that another program held while it was loaded keeps the
 // user's settings: nothing is saved over it until a load succeeds. Showing
-// the window tries again at once. (The load at start-up is the same; there
-// the defaults would also install the hooks, which this test process does
-// not take.)
+// the window tries again at once. (The load at start-up is the same.)
 WTEST(ControlSettings, AFileThatCouldNotBeReadIsNeverSavedOver) {
   ControlWindow w([](ControlWindow& c) { c.cfg.MakeFile("settings.cfg", Settings(7)); });
   std::string cfg = w.cfg.Path("settings.cfg");
@@ -118,7 +116,8 @@ WTEST(ControlSettings, AFileThatCouldNotBeReadIsNeverSavedOver) {
 
 // A run that started with settings.cfg held reads it once it is free,
 // without its window being shown: what was changed in this run stays, the
-// rest comes from the file, and saves write from then on.
+// rest comes from the file, and saves write from then on. The hooks follow
+// the buttons of both loads: the defaults' that stand in, then the file's.
 WTEST(ControlSettings, AFileHeldAtTheLoadIsReadOnceFree) {
   ControlWindow w([](ControlWindow& c) {
     c.cfg.MakeFile("settings.cfg", Settings(7) + "ResizeWidth = 150\r\n--- Recent ---\r\n"
@@ -129,6 +128,7 @@ WTEST(ControlSettings, AFileHeldAtTheLoadIsReadOnceFree) {
   holder.Hold(cfg);
   w.dlg.LoadSettings();
   WCHECK(w.dlg.SettingsUnreadable());
+  WCHECK(TheApp().hooks.installed());
   // Changed in this run while the file is held: a setting, a recent folder.
   w.block->nPixelsLeft = 5;
   w.block->nRecent = 1;
@@ -143,6 +143,7 @@ WTEST(ControlSettings, AFileHeldAtTheLoadIsReadOnceFree) {
   WCHECK_EQ(w.block->nMaxRecent, 7);
   WCHECK_EQ(w.block->ResizeWidth, 150);
   WCHECK_EQ(w.block->DisplayButtons, 0u);
+  WCHECK(!TheApp().hooks.installed());
   WCHECK_EQ(w.block->nRecent, 2);
   WCHECK_STR(w.block->recentDirs[0], "C:\\this run\\");
   WCHECK_STR(w.block->recentDirs[1], "C:\\from the file\\");

@@ -76,12 +76,26 @@ inline std::string SettingsText(int maxRecent) {
          "\r\nnPixelsLeft = 0\r\nCurrentDir = C:\\\r\nDisplayButtons = 0\r\n";
 }
 
+// The block in the named mapping, as the program has it, zeroed as a new
+// one: a load after the start that switches buttons on installs the real
+// hooks, whose library maps the same memory.
+inline trv::SharedBlock* ZeroedNamedBlock() {
+  static trv::SharedBlock* view = nullptr;
+  if (!view) {
+    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                       trv::kBlockSize, trv::kMappingName);
+    view = (trv::SharedBlock*)MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, trv::kBlockSize);
+  }
+  std::memset(view, 0, sizeof *view);
+  return view;
+}
+
 // The control window, hidden, on a configuration folder made by `fill` (in
 // a fresh folder under `base`, the temp folder when empty).
 struct ControlWindow {
   wtest::ScratchFolder cfg;
   wtest::ScratchFolder targets{"page-targets"};
-  std::unique_ptr<trv::SharedBlock> block{new trv::SharedBlock()};
+  trv::SharedBlock* block = ZeroedNamedBlock();
   CTrevixDlg dlg;
   CFavoritesDlg* page = nullptr;
 
@@ -91,13 +105,15 @@ struct ControlWindow {
     Setup();
     cfg.MakeFile("settings.cfg", SettingsText(7));
     if (fill) fill(*this);
-    TheApp().block = block.get();
+    TheApp().block = block;
     TheApp().configOverride = cfg.Root();
     WCHECK(dlg.Create(nullptr));
     page = dynamic_cast<CFavoritesDlg*>(dlg.PageOnTab(1));
     WCHECK(page != nullptr);
   }
   ~ControlWindow() {
+    // Hooks a load installed go before the window, as at the program's end.
+    if (TheApp().hooks.installed()) dlg.ToggleHooks();
     dlg.Destroy();
     TheApp().block = nullptr;
   }

@@ -135,13 +135,16 @@ WTEST(FavoritesPage, SwitchingToAnEmptyFolderOffersTheCopy) {
   WCHECK(w.tree().Watching());
   // The old folder stays as it was.
   WCHECK(wtest::Exists(w.cfg.Path("Alpha.QZ00")));
+  WCHECK(!TheApp().hooks.installed());  // the settings in use came along: no buttons
 
-  // Answered No: an empty store, with the settings written there.
+  // Answered No: an empty store, with the settings written there; their
+  // defaults' buttons bring the hooks at once.
   WCHECK(ChooseRoot(w, fresh.Root(), IDNO, &told));
   WCHECK_STR(told, S(IDS_ROOT_COPY_QUESTION));
   WCHECK_STR(w.dlg.ConfigFolder(), fresh.Root());
   WCHECK_STR(w.TopLevel(), "");
   WCHECK(wtest::Exists(fresh.Path("settings.cfg")));
+  WCHECK(TheApp().hooks.installed());
   WCHECK_STR(w.Description(), "");
 }
 

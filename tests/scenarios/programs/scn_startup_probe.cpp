@@ -8,6 +8,7 @@
 //   set-cfgdir <folder>
 //   check-first-start             block, icons, settings of a first start
 //   expect-pixels <n>             a live control program whose block holds nPixelsLeft n
+//   expect-hooks in|out           the system-wide hooks reach a new process, or not for a while
 //   await-pixels <n>              the same, polled for a while
 //   set-pixels <n>
 //   show-tab <n> | hide           WM_COMMAND 1014 lParam n | the hide button
@@ -158,13 +159,13 @@ int CheckIconArea(const trv::SharedBlock& b, int area, const char* file) {
 }
 
 // The system-wide hooks are in place when retrieving a message of our own
-// maps the hook library into this process.
-bool HooksReachUs() {
+// maps the hook library into this process within waitMs.
+bool HooksReachUs(DWORD waitMs = kWaitMs) {
   HWND window = CreateWindowA("STATIC", "probe", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                               nullptr, nullptr);
   DWORD start = GetTickCount();
   bool loaded = false;
-  while (!loaded && GetTickCount() - start < kWaitMs) {
+  while (!loaded && GetTickCount() - start < waitMs) {
     PostMessageA(window, WM_NULL, 0, 0);
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
@@ -212,6 +213,17 @@ int CheckFirstStart() {
   check(HooksReachUs(), "the hooks are not installed");
   scn::Log("probe: first start checked, %d failure(s)", failures);
   return failures ? 1 : 0;
+}
+
+// Installed hooks map the library at the first message: one that stays out
+// for this long is taken as no hooks.
+constexpr DWORD kHooksAbsentMs = 2000;
+
+int ExpectHooks(const char* state) {
+  bool in = std::strcmp(state, "out") != 0;
+  bool reached = HooksReachUs(in ? kWaitMs : scn::Scaled(kHooksAbsentMs));
+  if (reached != in) return scn::Fail(in ? "the hooks are not installed" : "the hooks are still installed");
+  return 0;
 }
 
 int ExpectPixels(int n) {
@@ -422,6 +434,7 @@ int main(int argc, char** argv) {
   if (cmd == "message-naming") return MessageNaming(argc - 2, argv + 2);
   if (cmd == "check-first-start") return CheckFirstStart();
   if (cmd == "expect-pixels") return ExpectPixels(std::atoi(arg));
+  if (cmd == "expect-hooks") return ExpectHooks(arg);
   if (cmd == "await-pixels") return AwaitPixels(std::atoi(arg));
   if (cmd == "set-pixels") {
     int n = std::atoi(arg);
