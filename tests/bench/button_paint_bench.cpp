@@ -111,6 +111,11 @@ double ResizeCost(HWND hwnd, int count) {
   return Median(each);
 }
 
+// A hit test costs Wine's round trip and little else: its ratio sits near
+// 1.0, and only a longer median per side keeps the server's jitter out of
+// the spread.
+constexpr int kHitTestBatches = 4;
+
 struct Round {
   double wine = 0, classic = 0, themed = 0, hitTestNull = 0, hitTestOurs = 0;
   double resizeNull = 0, resizeOurs = 0, hoverNull = 0, hoverOurs = 0;
@@ -159,7 +164,7 @@ int main(int argc, char** argv) {
       if (baseline) {
         SendMessageA(dialog, WM_NCPAINT, 1, 0);
         r[round].wine = MessageCost(dialog, WM_NCPAINT, 0, batch);
-        r[round].hitTestNull = MessageCost(dialog, WM_NCHITTEST, captionPoint, batch);
+        r[round].hitTestNull = MessageCost(dialog, WM_NCHITTEST, captionPoint, kHitTestBatches * batch);
         r[round].resizeNull = ResizeCost(dialog, batch);
       } else {
         // Classic and themed in turns, too.
@@ -175,7 +180,7 @@ int main(int argc, char** argv) {
             themedDrawn = false;
           (themed ? r[round].themed : r[round].classic) = MessageCost(dialog, WM_NCPAINT, 0, batch);
         }
-        r[round].hitTestOurs = MessageCost(dialog, WM_NCHITTEST, captionPoint, batch);
+        r[round].hitTestOurs = MessageCost(dialog, WM_NCHITTEST, captionPoint, kHitTestBatches * batch);
         block->bNoXpStyle = 0;  // as a themed program has it
         r[round].resizeOurs = ResizeCost(dialog, batch);
         SendMessageA(dialog, WM_NCPAINT, 1, 0);

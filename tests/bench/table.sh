@@ -39,7 +39,7 @@ log="$native/bench-$bits.log"
 # Kept outside the build folders, so that `make clean` keeps it; git ignores it.
 history="${TRV_BENCH_HISTORY:-$(cd "$here/../.." && pwd)/.bench/history.tsv}"
 # Raised whenever a change of method makes figures incomparable with earlier ones.
-BENCH_VERSION=3
+BENCH_VERSION=4
 cpu="$(awk -F': *' '/^model name/ { print $2; exit }' /proc/cpuinfo 2>/dev/null)"
 machine="$(printf '%s, %s cores' "${cpu:-$(uname -m)}" "$(nproc)" | tr '\t' ' ')"
 figures="$(mktemp)"
