@@ -98,17 +98,30 @@ std::vector<HWND> MenuWindows(DWORD processId) {
   return menus;
 }
 
+// Whether the thread still runs a menu loop: Wine hides the menu window a
+// moment before the loop ends, and a click on the icon meanwhile goes to the
+// ending loop instead of opening a new menu.
+bool InMenuLoop(HWND window) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
+         (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)) != 0;
+}
+
 int ExpectMenus(int n) {
   HWND control = WaitForControl();
   if (!control) return scn::Fail("no control program");
   DWORD process = scn::ProcessOf(control);
   DWORD start = GetTickCount();
   size_t count = 0;
+  bool looping = false;
   do {
     count = MenuWindows(process).size();
-    if ((int)count == n) return 0;
+    looping = n == 0 && InMenuLoop(control);
+    if ((int)count == n && !looping) return 0;
     Sleep(scn::kPollMs);
   } while (GetTickCount() - start < kWaitMs);
+  if (looping) return scn::Fail("no menu window up, but the menu loop still runs");
   return scn::Fail("%u menu window(s) up, expected %d", (unsigned)count, n);
 }
 
